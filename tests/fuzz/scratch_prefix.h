@@ -1,0 +1,23 @@
+// Points the machine profile at a prefix of this fuzzer process's own, made on
+// first use and removed at exit, so runs in parallel never share a hive.
+#pragma once
+
+#include "platform/kernel32/profile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+inline void UseScratchPrefix() {
+    static std::string prefix;
+    if (!prefix.empty()) return;
+    char folder[] = "/tmp/t98-fuzz-XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    prefix = folder;
+    layer::Profile profile;
+    profile.prefix = prefix;
+    profile.display = "headless";
+    profile.timeScale = 0;
+    layer::SetProfile(profile);
+    std::atexit([] { std::filesystem::remove_all(prefix); });
+}
