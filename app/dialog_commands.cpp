@@ -1,7 +1,7 @@
 #include "app/dialog_commands.h"
 
-#include "app/installer_state.h"
 #include "app/path_text.h"
+#include "state/installer_state.h"
 
 namespace {
 

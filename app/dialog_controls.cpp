@@ -1,7 +1,7 @@
 #include "app/dialog_controls.h"
 
-#include "app/control_ids.h"
-#include "app/installer_state.h"
+#include "state/control_ids.h"
+#include "state/installer_state.h"
 
 #include <cstdio>
 

@@ -1,14 +1,14 @@
 #include "app/install_sequence.h"
 
-#include "app/control_ids.h"
 #include "app/dialog_controls.h"
-#include "app/installer_state.h"
 #include "app/path_text.h"
 #include "engine/file_placement.h"
 #include "engine/install_manifest.h"
 #include "engine/product_registration.h"
 #include "engine/program_group.h"
 #include "engine/running_instances.h"
+#include "state/control_ids.h"
+#include "state/installer_state.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "app/installer_dialog.h"
 
-#include "app/control_ids.h"
 #include "app/dialog_commands.h"
 #include "app/dialog_controls.h"
 #include "app/install_sequence.h"
-#include "app/installer_state.h"
 #include "engine/install_folders.h"
+#include "state/control_ids.h"
+#include "state/installer_state.h"
 #include "ui/dialog_artwork.h"
 #include "ui/progress_bar.h"
 

@@ -1,6 +1,6 @@
 #include "app/path_text.h"
 
-#include "app/installer_state.h"
+#include "state/installer_state.h"
 
 #include <cstdio>
 

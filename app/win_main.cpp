@@ -1,8 +1,8 @@
 #include "app/win_main.h"
 
 #include "app/installer_dialog.h"
-#include "app/installer_state.h"
 #include "app/windows_version.h"
+#include "state/installer_state.h"
 #include "ui/backdrop.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // first, in one run, and prints the throughput of each and their ratio (goal:
 // CopyFileA at least 0.9 of cp).
 //   copy_file_bench [size in MiB, default 1024] [rounds, default 7] [folder, default /var/tmp]
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 #include "platform/win32.h"
 
 #include <algorithm>

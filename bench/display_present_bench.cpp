@@ -1,8 +1,8 @@
 // What a screen snapshot adds to every DisplayPresent: presents of an 800 x 600
 // headless screen with and without a snapshot folder, side by side in one run.
 //   display_present_bench [Google Benchmark options]
+#include "platform/common/profile.h"
 #include "platform/display/display.h"
-#include "platform/kernel32/profile.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

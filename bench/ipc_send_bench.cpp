@@ -2,8 +2,8 @@
 // of this process: SendMessageA of WM_NULL each way, and FindWindowA of a
 // window of another process. The other process is the Tesmara.exe stand-in,
 // also reached while idle connections are held on its socket.
+#include "platform/common/profile.h"
 #include "platform/ipc/runtime_folder.h"
-#include "platform/kernel32/profile.h"
 #include "platform/win32.h"
 #include "support/idle_connections.h"
 

@@ -2,9 +2,9 @@
 // serves, against one that must first start it on demand; and what the drive
 // map adds to resolving a path and to naming a host path, with no mapped
 // drives against three.
-#include "platform/kernel32/paths.h"
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 #include "platform/ipc/published_entries.h"
+#include "platform/kernel32/paths.h"
 #include "platform/win32.h"
 
 #include <benchmark/benchmark.h>

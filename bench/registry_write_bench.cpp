@@ -3,7 +3,7 @@
 // the same write synced only at checkpoints, on a disk-backed folder.
 //   registry_write_bench [--benchmark options]   (T98_BENCH_FOLDER: where the hive goes, default /var/tmp)
 #include "platform/advapi32/hive_database.h"
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 #include "platform/win32.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // What one repaint costs: a small control repainted in place (as the progress
 // bar is before every file) against a whole screen-sized window, each from
 // invalidation to the pixels on the screen.
+#include "platform/common/profile.h"
 #include "platform/display/display.h"
-#include "platform/kernel32/profile.h"
 #include "platform/win32.h"
 
 #include <benchmark/benchmark.h>

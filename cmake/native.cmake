@@ -9,17 +9,45 @@ find_package(GTest REQUIRED)
 
 enable_language(ASM)
 
-file(GLOB_RECURSE LAYER_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
-list(FILTER LAYER_SOURCES EXCLUDE REGEX "/platform/crt/")
-add_library(w32layer STATIC ${LAYER_SOURCES})
-target_include_directories(w32layer PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(w32layer PUBLIC PkgConfig::FREETYPE PkgConfig::PNG PkgConfig::SQLITE X11::X11 X11::Xext
-                      Threads::Threads)
-target_link_libraries(installer_core PUBLIC w32layer)
+# The layer: one library per area, linked to and compiled against only the areas
+# below it. An area that must reach a higher one does so through a handler the
+# higher one registers.
+set(LAYER_AREAS common kernel32 advapi32 gdi32 display ipc user32 shell32)
+set(common_below "")
+set(kernel32_below common)
+set(advapi32_below common kernel32)
+set(gdi32_below common kernel32)
+set(display_below common kernel32 gdi32)
+set(ipc_below common kernel32 gdi32 display)
+set(user32_below common kernel32 advapi32 gdi32 display ipc)
+set(shell32_below common kernel32 advapi32 gdi32 display ipc user32)
+foreach(area ${LAYER_AREAS})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS platform/${area}/*.cpp)
+  add_library(layer_${area} STATIC ${sources})
+  set(visible platform/win32.h platform/${area})
+  foreach(lower ${${area}_below})
+    list(APPEND visible platform/${lower})
+    target_link_libraries(layer_${area} PUBLIC layer_${lower})
+  endforeach()
+  t98_include_root(layer_${area} PRIVATE ${visible})
+endforeach()
+target_link_libraries(layer_common PUBLIC Threads::Threads)
+target_link_libraries(layer_advapi32 PUBLIC PkgConfig::SQLITE)
+target_link_libraries(layer_gdi32 PUBLIC PkgConfig::FREETYPE)
+target_link_libraries(layer_display PUBLIC PkgConfig::PNG X11::X11 X11::Xext)
+
+# What a program written against Win32 links: the product reaches it through its
+# one platform header.
+target_link_libraries(installer_state PUBLIC layer_shell32)
+# Tests and tools look inside the layer as well, from the top of the source tree.
+add_library(w32layer INTERFACE)
+target_link_libraries(w32layer INTERFACE layer_shell32)
+target_include_directories(w32layer INTERFACE ${CMAKE_SOURCE_DIR})
 
 # The program's entry: the layer's main() reads the profile and calls WinMain.
 add_library(w32layer_crt STATIC platform/crt/main.cpp)
-target_link_libraries(w32layer_crt PUBLIC w32layer)
+target_link_libraries(w32layer_crt PUBLIC layer_shell32)
+t98_include_root(w32layer_crt PRIVATE platform)
 
 # The resource script, compiled to a .res that the layer reads from the program image.
 # The script is named relative to res/: llvm-rc reads an absolute path such as
@@ -63,7 +91,7 @@ foreach(dir ${UNIT_DIRS})
   endif()
 endforeach()
 
-foreach(folder tests/conformance tests/scenarios tests/release tests/desktop bench)
+foreach(folder tests/conformance tests/scenarios tests/release tests/desktop tests/structure bench)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
     add_subdirectory(${folder})
   endif()

@@ -4,7 +4,7 @@ add_compile_options(-Wno-cast-function-type)
 # WinMain is the entry the run-time start-up calls; a library member would never be pulled in.
 add_executable(setup WIN32 res/installer.rc app/win_main.cpp)
 target_link_libraries(setup PRIVATE installer_core)
-target_link_libraries(installer_core PUBLIC user32 gdi32 advapi32 shell32 kernel32)
+target_link_libraries(installer_state PUBLIC user32 gdi32 advapi32 shell32 kernel32)
 target_link_options(setup PRIVATE -static -static-libgcc -static-libstdc++)
 
 # The i686 program is the release: it must load on Windows 95, which has crtdll.dll but not

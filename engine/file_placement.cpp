@@ -1,7 +1,7 @@
 #include "engine/file_placement.h"
 
-#include "app/installer_state.h"
 #include "engine/install_manifest.h"
+#include "state/installer_state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "engine/group_commands.h"
 
-#include "app/installer_state.h"
+#include "state/installer_state.h"
 
 #include <cstring>
 #include <initializer_list>

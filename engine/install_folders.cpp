@@ -1,6 +1,6 @@
 #include "engine/install_folders.h"
 
-#include "app/installer_state.h"
+#include "state/installer_state.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "engine/program_group.h"
 
-#include "app/installer_state.h"
 #include "engine/group_commands.h"
 #include "platform/win32.h"
+#include "state/installer_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/backdrop.h"
 
-#include "app/installer_state.h"
+#include "state/installer_state.h"
 #include "ui/drawing_primitives.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/progress_bar.h"
 
-#include "app/installer_state.h"
+#include "state/installer_state.h"
 
 #include <cstring>
 

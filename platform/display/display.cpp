@@ -1,8 +1,9 @@
 #include "platform/display/display.h"
 
+#include "platform/common/profile.h"
 #include "platform/display/display_backend.h"
 #include "platform/display/png_file.h"
-#include "platform/kernel32/profile.h"
+#include "platform/gdi32/gdi_internal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,11 +24,6 @@ struct DisplayState {
 DisplayState& State() {
     static DisplayState state;
     return state;
-}
-
-// The profile's colours are 0x00BBGGRR; the framebuffer holds 0x00RRGGBB.
-uint32_t ScreenPixelFromColorref(COLORREF colour) {
-    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
 
 // The backend the profile asks for: x11 by default where there is an X display.
@@ -64,7 +60,7 @@ void DisplayOpen() {
         state.backend = MakeX11ManagedBackend(&real, &depth, &error);
         if (state.backend && SizeIsSane(real.cx, real.cy)) size = real;
     }
-    state.screen = PixelStore::Make(size.cx, size.cy, ScreenPixelFromColorref(profile.sysColors[COLOR_BACKGROUND]));
+    state.screen = PixelStore::Make(size.cx, size.cy, PixelFromColorref(profile.sysColors[COLOR_BACKGROUND]));
     if (wanted == "x11-desktop") state.backend = MakeX11DesktopBackend(state.screen->Buffer(), &error);
     if (!state.backend) {
         if (!error.empty()) std::fprintf(stderr, "t98: %s; running headless\n", error.c_str());

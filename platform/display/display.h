@@ -3,7 +3,7 @@
 // gives every top-level window a surface of its own, an X window of the desktop.
 #pragma once
 
-#include "platform/gdi32/gdi_internal.h"
+#include "platform/common/pixel_buffer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Writing a pixel buffer as a PNG file.
 #pragma once
 
-#include "platform/gdi32/gdi_internal.h"
+#include "platform/common/pixel_buffer.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 // The x11 backend: every top-level window is an X window of the desktop, managed
 // by its window manager. Events are mapped back to the surface they belong to;
 // the desktop's moves, close requests and focus come back as input events.
+#include "platform/common/rect.h"
 #include "platform/display/display_backend.h"
 #include "platform/display/x11_surface.h"
 
@@ -164,7 +165,7 @@ private:
         Window child;
         if (!XTranslateCoordinates(display, s.XWindow(), DefaultRootWindow(display), 0, 0, &x, &y, &child)) return;
         if (x == s.rect.left && y == s.rect.top) return;
-        OffsetRect(&s.rect, x - s.rect.left, y - s.rect.top);
+        s.rect = RectOffset(s.rect, x - s.rect.left, y - s.rect.top);
         Push(InputKind::Moved, id, x, y);
     }
 

@@ -60,8 +60,8 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (height < 0) { top = bottom + 1; bottom = y + 1ll; }
     uint32_t pattern = 0;
     if (RopUsesPattern(code) && !PatternValue(*dc, *surface, &pattern)) return TRUE;
-    RECT rect = IntersectRects(DeviceRect(*dc, left, top, right, bottom), DeviceClip(*dc));
-    if (!IsEmpty(rect)) RunRop(*surface, rect, code, pattern, nullptr, false);
+    RECT rect = RectIntersection(DeviceRect(*dc, left, top, right, bottom), DeviceClip(*dc));
+    if (!RectIsEmpty(rect)) RunRop(*surface, rect, code, pattern, nullptr, false);
     return TRUE;
 }
 
@@ -85,9 +85,9 @@ BOOL WINAPI BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSour
     POINT at = ToDevice(*dest, x, y);
     POINT sourceAt = ToDevice(*src, sourceX, sourceY);
     int dx = sourceAt.x - at.x, dy = sourceAt.y - at.y;  // source = destination + (dx, dy)
-    RECT rect = IntersectRects(DeviceRect(*dest, x, y, (long long)x + width, (long long)y + height), DeviceClip(*dest));
-    rect = IntersectRects(rect, RECT{-dx, -dy, from->width - dx, from->height - dy});
-    if (IsEmpty(rect)) return TRUE;
+    RECT rect = RectIntersection(DeviceRect(*dest, x, y, (long long)x + width, (long long)y + height), DeviceClip(*dest));
+    rect = RectIntersection(rect, RECT{-dx, -dy, from->width - dx, from->height - dy});
+    if (RectIsEmpty(rect)) return TRUE;
     int span = rect.right - rect.left;
 
     // Plain copies between surfaces of one format move whole rows.

@@ -1,6 +1,6 @@
 #include "platform/gdi32/gdi_objects.h"
 
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 
 #include <strings.h>
 
@@ -63,15 +63,6 @@ int DeviceDepth() {
     }
 }
 
-RECT IntersectRects(const RECT& a, const RECT& b) {
-    RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-           a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
-    if (r.left >= r.right || r.top >= r.bottom) r = RECT{0, 0, 0, 0};
-    return r;
-}
-
-bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
 Surface* TargetSurface(DeviceContext& dc) {
     switch (dc.kind) {
         case DcKind::Buffer: {
@@ -99,8 +90,8 @@ RECT DeviceClip(const DeviceContext& dc) {
     Surface* surface = TargetSurface(const_cast<DeviceContext&>(dc));
     if (!surface) return RECT{0, 0, 0, 0};
     RECT clip{0, 0, surface->width, surface->height};
-    if (dc.kind == DcKind::Buffer) clip = IntersectRects(clip, dc.bufferClip);
-    if (dc.hasUserClip) clip = IntersectRects(clip, dc.userClip);
+    if (dc.kind == DcKind::Buffer) clip = RectIntersection(clip, dc.bufferClip);
+    if (dc.hasUserClip) clip = RectIntersection(clip, dc.userClip);
     return clip;
 }
 
@@ -133,14 +124,14 @@ bool PlaceBufferDC(HDC hdc, int originX, int originY, RECT clip) {
     if (!dc || dc->kind != DcKind::Buffer) return false;
     PixelBuffer now = dc->pixels->Buffer();
     dc->origin = POINT{originX, originY};
-    dc->bufferLimit = IntersectRects(clip, RECT{0, 0, now.width, now.height});
+    dc->bufferLimit = RectIntersection(clip, RECT{0, 0, now.width, now.height});
     dc->bufferClip = dc->bufferLimit;
     return true;
 }
 
 void SetBufferDCClip(HDC hdc, RECT clip) {
     DeviceContext* dc = LookUpDc(hdc);
-    if (dc && dc->kind == DcKind::Buffer) dc->bufferClip = IntersectRects(dc->bufferLimit, clip);
+    if (dc && dc->kind == DcKind::Buffer) dc->bufferClip = RectIntersection(dc->bufferLimit, clip);
 }
 
 }  // namespace layer
@@ -290,9 +281,9 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
     DeviceContext* dc = LookUpDc(hdc);
     if (!dc) return ERROR;
     RECT rect = DeviceRect(*dc, left, top, right, bottom);
-    dc->userClip = dc->hasUserClip ? IntersectRects(dc->userClip, rect) : IntersectRects(rect, rect);
+    dc->userClip = dc->hasUserClip ? RectIntersection(dc->userClip, rect) : RectIntersection(rect, rect);
     dc->hasUserClip = true;
-    return IsEmpty(dc->userClip) ? NULLREGION : SIMPLEREGION;
+    return RectIsEmpty(dc->userClip) ? NULLREGION : SIMPLEREGION;
 }
 
 BOOL WINAPI GdiFlush(void) { return TRUE; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/common/handle_table.h"
+#include "platform/common/rect.h"
 #include "platform/gdi32/gdi_internal.h"
 #include "platform/gdi32/surface.h"
 #include "platform/win32.h"
@@ -94,7 +95,5 @@ RECT DeviceRect(const DeviceContext& dc, long long left, long long top, long lon
 // The display depth as a device reports it.
 int DeviceDepth();
 
-RECT IntersectRects(const RECT& a, const RECT& b);
-bool IsEmpty(const RECT& r);
 
 }  // namespace layer

@@ -75,8 +75,8 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     // The outline takes the outer pixel ring; without a pen the fill shrinks by one at right and bottom.
     RECT inside = hasPen ? RECT{a.x + 1, a.y + 1, b.x - 1, b.y - 1} : RECT{a.x, a.y, b.x - 1, b.y - 1};
     const GdiObject* brush = GdiObjects().Get(reinterpret_cast<uintptr_t>(dc->brush));
-    if (brush && !brush->brush.hollow && !IsEmpty(inside))
-        FillSurfaceRect(*surface, IntersectRects(inside, clip), ColourToRaw(*surface, brush->brush.colour));
+    if (brush && !brush->brush.hollow && !RectIsEmpty(inside))
+        FillSurfaceRect(*surface, RectIntersection(inside, clip), ColourToRaw(*surface, brush->brush.colour));
     if (hasPen && b.x - a.x >= 1 && b.y - a.y >= 1) {
         POINT corners[] = {{a.x, a.y}, {b.x - 1, a.y}, {b.x - 1, b.y - 1}, {a.x, b.y - 1}};
         for (int i = 0; i < 4; ++i) DrawLine(*surface, clip, corners[i], corners[(i + 1) % 4], pen);

@@ -31,9 +31,9 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, L
 
     RECT clip = DeviceClip(*dc);
     if (rect && (options & ETO_OPAQUE))
-        FillSurfaceRect(*surface, IntersectRects(OrderedDeviceRect(*dc, *rect), clip), ColourToRaw(*surface, dc->bkColour));
-    if (rect && (options & ETO_CLIPPED)) clip = IntersectRects(clip, OrderedDeviceRect(*dc, *rect));
-    if (length == 0 || IsEmpty(clip)) return TRUE;
+        FillSurfaceRect(*surface, RectIntersection(OrderedDeviceRect(*dc, *rect), clip), ColourToRaw(*surface, dc->bkColour));
+    if (rect && (options & ETO_CLIPPED)) clip = RectIntersection(clip, OrderedDeviceRect(*dc, *rect));
+    if (length == 0 || RectIsEmpty(clip)) return TRUE;
 
     POINT origin = ToDevice(*dc, x, y);
     const FontMetrics& metrics = font->Metrics();
@@ -42,7 +42,7 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, L
         for (UINT i = 0; i < length; ++i)
             width += spacing ? spacing[i] : font->GlyphOf(static_cast<unsigned char>(text[i])).advance;
         RECT cell = DeviceRect(*dc, x, y, x + width, (long long)y + metrics.ascent + metrics.descent);
-        FillSurfaceRect(*surface, IntersectRects(cell, clip), ColourToRaw(*surface, dc->bkColour));
+        FillSurfaceRect(*surface, RectIntersection(cell, clip), ColourToRaw(*surface, dc->bkColour));
     }
     uint32_t ink = ColourToRaw(*surface, dc->textColour);
     long long penX = origin.x;

@@ -1,6 +1,6 @@
 #include "platform/ipc/runtime_folder.h"
 
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 
 #include <cerrno>
 #include <cinttypes>

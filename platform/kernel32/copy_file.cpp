@@ -1,6 +1,6 @@
+#include "platform/common/profile.h"
 #include "platform/kernel32/copy_temporary.h"
 #include "platform/kernel32/paths.h"
-#include "platform/kernel32/profile.h"
 #include "platform/kernel32/share_modes.h"
 #include "platform/win32.h"
 

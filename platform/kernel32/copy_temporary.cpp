@@ -1,5 +1,5 @@
 #include "platform/kernel32/copy_temporary.h"
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "platform/kernel32/paths.h"
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 #include "platform/win32.h"
 
 #include <cctype>

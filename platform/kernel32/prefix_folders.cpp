@@ -1,5 +1,5 @@
+#include "platform/common/profile.h"
 #include "platform/kernel32/paths.h"
-#include "platform/kernel32/profile.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
 // Rectangle arithmetic.
+#include "platform/common/rect.h"
 #include "platform/win32.h"
 
 #include <algorithm>
@@ -11,9 +12,7 @@ BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom) {
 
 BOOL WINAPI SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
 
-BOOL WINAPI IsRectEmpty(const RECT* rect) {
-    return !rect || rect->right <= rect->left || rect->bottom <= rect->top;
-}
+BOOL WINAPI IsRectEmpty(const RECT* rect) { return !rect || layer::RectIsEmpty(*rect); }
 
 BOOL WINAPI EqualRect(const RECT* a, const RECT* b) {
     return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
@@ -21,14 +20,8 @@ BOOL WINAPI EqualRect(const RECT* a, const RECT* b) {
 
 BOOL WINAPI IntersectRect(LPRECT result, const RECT* a, const RECT* b) {
     if (!result || !a || !b) return FALSE;
-    RECT r = {std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-              std::min(a->bottom, b->bottom)};
-    if (IsRectEmpty(&r)) {
-        SetRectEmpty(result);
-        return FALSE;
-    }
-    *result = r;
-    return TRUE;
+    *result = layer::RectIntersection(*a, *b);
+    return !layer::RectIsEmpty(*result);
 }
 
 BOOL WINAPI UnionRect(LPRECT result, const RECT* a, const RECT* b) {
@@ -50,10 +43,7 @@ BOOL WINAPI UnionRect(LPRECT result, const RECT* a, const RECT* b) {
 
 BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy) {
     if (!rect) return FALSE;
-    rect->left += dx;
-    rect->right += dx;
-    rect->top += dy;
-    rect->bottom += dy;
+    *rect = layer::RectOffset(*rect, dx, dy);
     return TRUE;
 }
 

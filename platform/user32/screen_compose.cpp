@@ -11,15 +11,12 @@ namespace {
 
 // A window larger than this keeps a backing store of this size; the rest is never shown.
 constexpr int kMaxBackingSide = 4096;
-
-uint32_t PixelFromColour(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
-
 }  // namespace
 
 void EnsureBackingStore(Window* top) {
     int width = std::clamp(static_cast<int>(top->rect.right - top->rect.left), 0, kMaxBackingSide);
     int height = std::clamp(static_cast<int>(top->rect.bottom - top->rect.top), 0, kMaxBackingSide);
-    uint32_t face = PixelFromColour(GetSysColor(COLOR_BTNFACE));
+    uint32_t face = PixelFromColorref(GetSysColor(COLOR_BTNFACE));
     if (!top->backing) {
         top->backing = PixelStore::Make(width, height, face);
         return;
@@ -37,7 +34,7 @@ void ComposeScreen(RECT area) {
     PixelBuffer screen = DisplayScreen();
     RECT bounds = {0, 0, screen.width, screen.height};
     if (!screen.pixels || !IntersectRect(&area, &area, &bounds)) return;
-    uint32_t desktop = PixelFromColour(GetSysColor(COLOR_BACKGROUND));
+    uint32_t desktop = PixelFromColorref(GetSysColor(COLOR_BACKGROUND));
     for (int y = area.top; y < area.bottom; ++y)
         std::fill_n(screen.pixels + size_t(y) * size_t(screen.width) + size_t(area.left), area.right - area.left,
                     desktop);

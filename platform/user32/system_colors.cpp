@@ -1,7 +1,7 @@
 // GetSysColor, GetSysColorBrush and SetSysColors over the profile's scheme.
 #include "platform/user32/system_colors.h"
 
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 #include "platform/user32/window_ops.h"
 
 #include <map>

@@ -1,5 +1,6 @@
 // GetSystemMetrics: the screen the display shows, the classic frame and icon sizes.
 #include "platform/display/display.h"
+#include "platform/gdi32/gdi_internal.h"
 #include "platform/win32.h"
 
 int WINAPI GetSystemMetrics(int index) {

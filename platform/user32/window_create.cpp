@@ -1,6 +1,6 @@
 // CreateWindowExA: a window of a registered class, announced with WM_NCCREATE and WM_CREATE.
+#include "platform/common/profile.h"
 #include "platform/user32/cross_process.h"
-#include "platform/kernel32/profile.h"
 #include "platform/user32/window_class_registry.h"
 #include "platform/user32/window_geometry.h"
 #include "platform/user32/window_ops.h"

@@ -19,7 +19,7 @@ std::vector<unsigned long> DesktopIcon(HICON handle) {
     for (size_t i = 0; i < icon->pixels.size(); ++i) {
         const uint32_t bgr = icon->pixels[i];
         const bool opaque = i < icon->opaque.size() && icon->opaque[i];
-        data.push_back((opaque ? 0xFF000000ul : 0) | (GetRValue(bgr) << 16) | (GetGValue(bgr) << 8) | GetBValue(bgr));
+        data.push_back((opaque ? 0xFF000000ul : 0) | PixelFromColorref(bgr));
     }
     return data;
 }

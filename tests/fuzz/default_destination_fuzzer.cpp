@@ -1,8 +1,8 @@
 // The default destination from any ProgramFilesDir value, of any type and
 // size: a path that fits in 260 bytes and ends in the product's folder.
-#include "app/installer_state.h"
 #include "engine/install_folders.h"
 #include "platform/win32.h"
+#include "state/installer_state.h"
 #include "tests/fuzz/fuzz_fields.h"
 #include "tests/fuzz/scratch_prefix.h"
 

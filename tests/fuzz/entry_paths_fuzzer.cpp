@@ -1,9 +1,9 @@
 // An entry's folder and target paths from any destination, subfolder, file
 // name and system folder: whole when both fit in 260 bytes, refused otherwise,
 // and never written past their buffers.
-#include "app/installer_state.h"
 #include "engine/file_placement.h"
 #include "engine/install_manifest.h"
+#include "state/installer_state.h"
 #include "tests/fuzz/fuzz_fields.h"
 
 #include <cstdlib>

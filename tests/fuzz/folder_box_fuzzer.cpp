@@ -1,8 +1,8 @@
 // Whatever is typed into the folder box: each program group item built from it
 // reads back as one AddItem command naming its file in that folder.
-#include "app/installer_state.h"
 #include "engine/group_commands.h"
 #include "engine/install_manifest.h"
+#include "state/installer_state.h"
 #include "tools/progman/progman_commands.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The machine profile read from arbitrary T98_* variables: whatever they hold,
 // every setting ends within its range (a malformed value keeps the default),
 // and every named fault is found.
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 #include "platform/win32.h"
 #include "tests/fuzz/fuzz_fields.h"
 

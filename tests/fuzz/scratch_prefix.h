@@ -3,7 +3,7 @@
 // memory where the system offers it: every input writes the hive.
 #pragma once
 
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,8 +3,8 @@
 // offers it, and leave nothing behind.
 #pragma once
 
+#include "platform/common/profile.h"
 #include "platform/ipc/runtime_folder.h"
-#include "platform/kernel32/profile.h"
 #include "tests/fuzz/scratch_prefix.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // the test found come back, and the prefix goes, at Restore().
 #pragma once
 
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The Program Manager for the Linux layer: answers DDE service and topic
 // "PROGMAN" for the processes of one prefix, keeping groups as Start Menu folders
 // and showing them, and the prefix's file types, on the user's desktop.
+#include "platform/common/profile.h"
 #include "platform/ipc/runtime_folder.h"
-#include "platform/kernel32/profile.h"
 #include "platform/user32/event_sources.h"
 #include "platform/win32.h"
 #include "tools/progman/file_types.h"

@@ -1,7 +1,7 @@
 #include "tools/progman/start_menu_groups.h"
 
 #include "platform/common/atomic_file.h"
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 #include "platform/win32.h"
 #include "tools/progman/desktop_folders.h"
 

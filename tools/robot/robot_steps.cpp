@@ -1,6 +1,7 @@
 #include "tools/robot/robot_steps.h"
 
 #include "platform/win32.h"
+#include "state/control_ids.h"
 #include "tools/robot/screen_file.h"
 
 #include <cstdio>
@@ -12,8 +13,6 @@ namespace {
 const char kDialogClass[] = "VintInstall";
 const char kMessageBoxClass[] = "#32770";
 const int kMessageTextId = 0xFFFF;
-const int kStartupBoxId = 103;
-const int kFolderBoxId = 101;
 const DWORD kPatienceMs = 30000;
 const DWORD kPollMs = 20;
 
@@ -93,7 +92,7 @@ bool Click(const std::vector<std::string>& a) {
 }
 
 bool SetFolder(const std::vector<std::string>& a) {
-    HWND folderBox = DialogItem(kFolderBoxId);
+    HWND folderBox = DialogItem(IDC_DEST_FOLDER);
     if (!folderBox || !SendMessageA(folderBox, WM_SETTEXT, 0, (LPARAM)a[0].c_str())) return false;
     std::printf("folder box: \"%s\"\n", TextOf(folderBox).c_str());
     return true;
@@ -103,7 +102,7 @@ bool SetFolder(const std::vector<std::string>& a) {
 bool Startup(const std::vector<std::string>& a) {
     bool wanted = a[0] == "on";
     if (!wanted && a[0] != "off") return false;
-    HWND box = DialogItem(kStartupBoxId);
+    HWND box = DialogItem(IDC_STARTUP_CHECK);
     if (!box) return false;
     if ((SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != wanted) SendMessageA(box, BM_CLICK, 0, 0);
     // The click may take effect after the message returns (it goes through the button's mouse handling).

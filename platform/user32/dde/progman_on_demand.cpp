@@ -1,8 +1,8 @@
 #include "platform/user32/dde/progman_on_demand.h"
 
+#include "platform/common/profile.h"
 #include "platform/ipc/published_entries.h"
 #include "platform/kernel32/paths.h"
-#include "platform/kernel32/profile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "app/control_ids.h"
 #include "app/install_sequence.h"
 #include "engine/install_manifest.h"
+#include "state/control_ids.h"
 #include "ui/progress_bar.h"
 #include "unit/app/installer_fixture.h"
 

@@ -1,6 +1,6 @@
-#include "app/control_ids.h"
 #include "app/dialog_commands.h"
 #include "app/dialog_controls.h"
+#include "state/control_ids.h"
 #include "unit/app/installer_fixture.h"
 
 #include <cstring>

@@ -2,11 +2,11 @@
 // screen, pauses that take no time, and message boxes answered from a queue.
 #pragma once
 
-#include "app/installer_state.h"
 #include "app/win_main.h"
+#include "platform/common/profile.h"
 #include "platform/display/display.h"
-#include "platform/kernel32/profile.h"
 #include "platform/user32/message_box_observer.h"
+#include "state/installer_state.h"
 #include "support/scratch_machine.h"
 #include "support/screen_pixels.h"
 #include "support/shown_box.h"

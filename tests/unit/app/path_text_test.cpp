@@ -1,5 +1,5 @@
-#include "app/installer_state.h"
 #include "app/path_text.h"
+#include "state/installer_state.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // controls send it; tests put controls on it and drive them with messages.
 #pragma once
 
+#include "platform/common/profile.h"
 #include "platform/display/display.h"
 #include "platform/gdi32/gdi_internal.h"
-#include "platform/kernel32/profile.h"
 #include "support/scratch_machine.h"
 #include "support/screen_pixels.h"
 #include "support/test_window_class.h"

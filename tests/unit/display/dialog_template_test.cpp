@@ -1,4 +1,4 @@
-#include "app/control_ids.h"
+#include "state/control_ids.h"
 #include "unit/display/res_reader.h"
 
 #include <gtest/gtest.h>

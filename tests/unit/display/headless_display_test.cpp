@@ -1,5 +1,5 @@
+#include "platform/common/profile.h"
 #include "platform/display/display.h"
-#include "platform/kernel32/profile.h"
 #include "unit/display/png_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Device contexts never outlive the pixels they draw into: a window's context
 // follows its window's new size, and dies with the window.
+#include "platform/gdi32/gdi_internal.h"
 #include "unit/user32/window_fixture.h"
 
 namespace {

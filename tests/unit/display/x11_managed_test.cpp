@@ -1,8 +1,9 @@
 // The x11 backend's surfaces as another client of the X server sees them: their
 // pixels (through shared memory, or XPutImage where the server has none) and the
 // properties a window manager reads. Needs an X server (run under xvfb-run); skipped without.
+#include "platform/common/profile.h"
 #include "platform/display/display.h"
-#include "platform/kernel32/profile.h"
+#include "platform/gdi32/gdi_internal.h"
 
 // GoogleTest before Xlib, whose macros (None, Bool) would break its headers.
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // state, and message boxes answered in-process and remembered.
 #pragma once
 
-#include "app/installer_state.h"
+#include "platform/common/profile.h"
 #include "platform/kernel32/paths.h"
-#include "platform/kernel32/profile.h"
 #include "platform/user32/message_box_observer.h"
 #include "platform/win32.h"
+#include "state/installer_state.h"
 #include "support/scratch_machine.h"
 #include "support/shown_box.h"
 

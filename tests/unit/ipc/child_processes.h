@@ -2,7 +2,7 @@
 // Manager server, started on the test's prefix and stopped at the end.
 #pragma once
 
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 // own meeting folder for processes), and children stopped at the end.
 #pragma once
 
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 #include "support/scratch_machine.h"
 #include "unit/ipc/child_processes.h"
 

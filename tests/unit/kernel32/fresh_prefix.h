@@ -2,7 +2,7 @@
 // starts each test in its drive_c, so every test sees a fresh machine.
 #pragma once
 
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "platform/common/profile.h"
 #include "platform/gdi32/gdi_objects.h"
-#include "platform/kernel32/profile.h"
 #include "ui/drawing_primitives.h"
 #include "unit/app/installer_fixture.h"
 

@@ -1,8 +1,8 @@
 // A headless screen and a window class that logs what its windows receive.
 #pragma once
 
+#include "platform/common/profile.h"
 #include "platform/display/display.h"
-#include "platform/kernel32/profile.h"
 #include "platform/win32.h"
 #include "support/screen_pixels.h"
 #include "support/test_window_class.h"

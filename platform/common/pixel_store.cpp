@@ -1,5 +1,5 @@
 // Pixels shared by their owner and the device contexts drawing into them.
-#include "platform/gdi32/gdi_internal.h"
+#include "platform/common/pixel_buffer.h"
 
 namespace layer {
 

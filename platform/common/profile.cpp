@@ -1,4 +1,4 @@
-#include "platform/kernel32/profile.h"
+#include "platform/common/profile.h"
 
 #include <cctype>
 #include <cerrno>

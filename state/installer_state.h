@@ -1,8 +1,8 @@
 // The program-wide state of the installer: one record, static storage, zero at start.
 #pragma once
 
-#include "engine/install_manifest.h"
 #include "platform/win32.h"
+#include "state/manifest_entry.h"
 
 enum { PATH_TEXT_SIZE = 260, GROUP_COMMAND_SLOTS = 50, GROUP_COMMAND_SIZE = 512 };
 

@@ -1,3 +1,0 @@
-#include "app/installer_state.h"
-
-InstallerState installerState;

@@ -1,0 +1,3 @@
+#include "state/installer_state.h"
+
+InstallerState installerState;
