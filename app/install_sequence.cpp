@@ -3,6 +3,7 @@
 #include "app/dialog_controls.h"
 #include "app/path_text.h"
 #include "engine/file_placement.h"
+#include "engine/folder_exists.h"
 #include "engine/install_manifest.h"
 #include "engine/product_registration.h"
 #include "engine/program_group.h"
@@ -63,20 +64,6 @@ bool ReadDestinationFolder(HWND hwnd) {
         return false;
     }
     if (!endsInBackslash) strcat(state.destFolder, "\\");
-    return true;
-}
-
-// Tested by entering the folder, as a drive root must be tested as "C:" alone; the
-// process's current folder is the same afterwards.
-bool FolderExists(const char* folderText) {
-    char remembered[PATH_TEXT_SIZE];
-    DWORD length = GetCurrentDirectoryA(sizeof remembered, remembered);
-    if (length == 0 || length >= sizeof remembered) {
-        DWORD attributes = GetFileAttributesA(folderText);
-        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    }
-    if (!SetCurrentDirectoryA(folderText)) return false;
-    SetCurrentDirectoryA(remembered);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/file_placement.h"
 
+#include "engine/folder_exists.h"
 #include "engine/install_manifest.h"
 #include "state/installer_state.h"
 
@@ -10,16 +11,6 @@
 namespace {
 
 bool FitsInPath(const char* text) { return std::strlen(text) < PATH_TEXT_SIZE; }
-
-bool FolderExists(const char* folder) {
-    char remembered[PATH_TEXT_SIZE];
-    DWORD length = GetCurrentDirectoryA(PATH_TEXT_SIZE, remembered);
-    // Without a way back the current folder is left alone and the folder taken as missing.
-    if (length == 0 || length >= PATH_TEXT_SIZE) return false;
-    if (!SetCurrentDirectoryA(folder)) return false;
-    SetCurrentDirectoryA(remembered);
-    return true;
-}
 
 const char* ReasonText(DWORD code, char* buffer, size_t capacity) {
     switch (code) {

@@ -1,9 +1,9 @@
 #include "platform/ipc/runtime_folder.h"
 
 #include "platform/common/profile.h"
+#include "platform/common/stable_key.h"
 
 #include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,27 +60,6 @@ std::string UserFolder() {
     return "/tmp/t98-" + std::to_string(geteuid());
 }
 
-// FNV-1a: short, stable across runs, and keeps socket paths under the 108-byte limit.
-std::string PrefixKey(const std::string& prefix) {
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : prefix) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char text[17];
-    snprintf(text, sizeof text, "%016" PRIx64, hash);
-    return text;
-}
-
-std::string CanonicalPrefix() {
-    const std::string& prefix = CurrentProfile().prefix;
-    char* real = realpath(prefix.c_str(), nullptr);
-    if (!real) return prefix;
-    std::string result(real);
-    free(real);
-    return result;
-}
-
 }  // namespace
 
 const std::string& PrefixRuntimeFolder() {
@@ -92,7 +71,8 @@ const std::string& PrefixRuntimeFolder() {
     cached.key = key;
     cached.folder.clear();
     if (!EnsurePrivateFolder(user)) return cached.folder;
-    std::string candidate = user + "/" + PrefixKey(CanonicalPrefix());
+    // A short key keeps socket paths under their 108-byte limit.
+    std::string candidate = user + "/" + StableKey64(CanonicalHostPath(CurrentProfile().prefix));
     if (EnsurePrivateFolder(candidate)) cached.folder = candidate;
     return cached.folder;
 }

@@ -45,6 +45,39 @@ BOOL WithFile(HANDLE handle, F f) {
     return f(*file);
 }
 
+// ReadFile and WriteFile: the call and the handle's access checked, then step is repeated
+// over the rest of the bytes until all are moved, a step moves none (the end of the file) or
+// one fails; done holds what was moved, also on failure.
+template <typename Step>
+BOOL Transfer(HANDLE handle, LPCVOID buffer, DWORD count, LPDWORD done, LPOVERLAPPED overlapped, DWORD needed,
+              Step step) {
+    if (done) *done = 0;
+    return WithFile(handle, [&](OpenFile& file) -> BOOL {
+        if (overlapped || (!buffer && count) || !done) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        if (!(file.access & needed)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        DWORD total = 0;
+        while (total < count) {
+            ssize_t n = step(file.fd, total);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                *done = total;
+                SetLastError(layer::Win32ErrorFromErrno(errno));
+                return FALSE;
+            }
+            if (n == 0) break;
+            total += static_cast<DWORD>(n);
+        }
+        *done = total;
+        return TRUE;
+    });
+}
+
 }  // namespace
 
 HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES, DWORD disposition,
@@ -93,58 +126,15 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATT
 }
 
 BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
-    if (read) *read = 0;
-    return WithFile(handle, [&](OpenFile& file) -> BOOL {
-        if (overlapped || (!buffer && toRead) || !read) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        if (!(file.access & layer::kShareAccessRead)) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return FALSE;
-        }
-        DWORD total = 0;
-        while (total < toRead) {
-            ssize_t n = ::read(file.fd, static_cast<char*>(buffer) + total, toRead - total);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                *read = total;
-                SetLastError(layer::Win32ErrorFromErrno(errno));
-                return FALSE;
-            }
-            if (n == 0) break;
-            total += static_cast<DWORD>(n);
-        }
-        *read = total;
-        return TRUE;
-    });
+    char* at = static_cast<char*>(buffer);
+    return Transfer(handle, buffer, toRead, read, overlapped, layer::kShareAccessRead,
+                    [&](int fd, DWORD done) { return ::read(fd, at + done, toRead - done); });
 }
 
 BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) {
-    if (written) *written = 0;
-    return WithFile(handle, [&](OpenFile& file) -> BOOL {
-        if (overlapped || (!buffer && toWrite) || !written) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        if (!(file.access & layer::kShareAccessWrite)) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return FALSE;
-        }
-        DWORD total = 0;
-        while (total < toWrite) {
-            ssize_t n = ::write(file.fd, static_cast<const char*>(buffer) + total, toWrite - total);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                *written = total;
-                SetLastError(layer::Win32ErrorFromErrno(errno));
-                return FALSE;
-            }
-            total += static_cast<DWORD>(n);
-        }
-        *written = total;
-        return TRUE;
-    });
+    const char* at = static_cast<const char*>(buffer);
+    return Transfer(handle, buffer, toWrite, written, overlapped, layer::kShareAccessWrite,
+                    [&](int fd, DWORD done) { return ::write(fd, at + done, toWrite - done); });
 }
 
 BOOL WINAPI CloseHandle(HANDLE handle) {

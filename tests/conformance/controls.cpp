@@ -1,8 +1,8 @@
 // The standard controls and user32's drawing helpers as the installer relies on
 // them: notifications and their order, colour queries, clicks, text limits, edges.
 #include "conformance/check.h"
-#include "conformance/gdi_fixtures.h"
 #include "platform/win32.h"
+#include "support/gdi_canvas.h"
 #include "support/test_window_class.h"
 
 #include <cstring>
@@ -163,7 +163,7 @@ CONFORMANCE_TEST(ControlsEditRefusesTypingPastItsWidthWithoutAutoScroll) {
 }
 
 CONFORMANCE_TEST(ControlsDrawEdgeCornersAndFillRectBrushes) {
-    gdi_conformance::Canvas canvas(20, 20);
+    gdi_test::Canvas canvas(20, 20);
     RECT rect = {0, 0, 10, 10};
     CHECK(DrawEdge(canvas.dc, &rect, EDGE_RAISED, BF_RECT | BF_ADJUST));
     CHECK_EQ(rect.left, 2L);
@@ -200,7 +200,7 @@ CONFORMANCE_TEST(ControlsDrawEdgeCornersAndFillRectBrushes) {
 }
 
 CONFORMANCE_TEST(ControlsDrawTextHidesPrefixes) {
-    gdi_conformance::Canvas canvas(100, 40);
+    gdi_test::Canvas canvas(100, 40);
     SIZE yes;
     GetTextExtentPoint32A(canvas.dc, "Yes", 3, &yes);
     RECT rect = {0, 0, 100, 0};

@@ -1,14 +1,14 @@
 // BitBlt between colour and one-bit bitmaps: the raster operations the
 // artwork uses and the documented conversions in both directions.
 #include "conformance/check.h"
-#include "conformance/gdi_fixtures.h"
+#include "support/gdi_canvas.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
-using gdi_conformance::Canvas;
+using gdi_test::Canvas;
 
 namespace {
 

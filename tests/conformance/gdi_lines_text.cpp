@@ -2,11 +2,11 @@
 // documented pixels, and ExtTextOutA opaques and clips to its rectangle,
 // including empty and inverted ones.
 #include "conformance/check.h"
-#include "conformance/gdi_fixtures.h"
+#include "support/gdi_canvas.h"
 
 #include <string>
 
-using gdi_conformance::Canvas;
+using gdi_test::Canvas;
 
 namespace {
 

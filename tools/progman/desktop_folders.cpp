@@ -1,10 +1,10 @@
 #include "tools/progman/desktop_folders.h"
 
 #include "platform/common/atomic_file.h"
+#include "platform/common/stable_key.h"
 #include "platform/kernel32/paths.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,37 +21,14 @@ std::string BaseFolder(const char* variable, const char* underHome) {
     return std::string(home && *home ? home : "/tmp") + underHome;
 }
 
-uint32_t Hash(const std::string& text) {
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
-std::string Hex(uint32_t value) {
-    char text[9];
-    snprintf(text, sizeof text, "%08x", value);
-    return text;
-}
-
-std::string CanonicalFolder(const std::string& path) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string result(real);
-    free(real);
-    return result;
-}
-
 }  // namespace
 
 DesktopFolders DesktopFoldersOfPrefix(const std::string& opener) {
     DesktopFolders folders;
     folders.dataHome = BaseFolder("XDG_DATA_HOME", "/.local/share");
     folders.configHome = BaseFolder("XDG_CONFIG_HOME", "/.config");
-    folders.prefix = CanonicalFolder(layer::PrefixFolder());
-    folders.tag = "t98-" + Hex(Hash(folders.prefix));
+    folders.prefix = layer::CanonicalHostPath(layer::PrefixFolder());
+    folders.tag = "t98-" + layer::StableKey32(folders.prefix);
     folders.opener = opener;
     return folders;
 }
@@ -64,7 +41,7 @@ std::string DesktopName(const std::string& readable, const std::string& identity
     }
     std::string folded;
     for (unsigned char c : identity) folded += static_cast<char>(tolower(c));
-    return name + "_" + Hex(Hash(folded));
+    return name + "_" + layer::StableKey32(folded);
 }
 
 void MakeHostFolders(const std::string& path) {

@@ -1,11 +1,13 @@
-#include "unit/gdi32/gdi_test_support.h"
+#include "support/gdi_canvas.h"
 
 #include "platform/gdi32/gdi_internal.h"
 
+#include <gtest/gtest.h>
+
 #include <climits>
 
-using gdi_test::DdbCanvas;
 using gdi_test::DibCanvas;
+using gdi_test::MemoryCanvas;
 using gdi_test::Quad;
 
 namespace {
@@ -130,9 +132,9 @@ TEST(BitBlt, DeviceBitmapsFollowTheDisplayDepthOfTheProfile) {
     EXPECT_EQ(info.bmBitsPixel, depth);
     EXPECT_EQ(info.bmBits, nullptr);
     // A device-dependent bitmap of another depth cannot be selected; a monochrome one can.
-    DdbCanvas other(CreateBitmap(2, 2, 1, depth == 8 ? 24 : 8, nullptr));
+    MemoryCanvas other(CreateBitmap(2, 2, 1, depth == 8 ? 24 : 8, nullptr));
     EXPECT_EQ(other.previous, nullptr);
-    DdbCanvas mono(CreateBitmap(2, 2, 1, 1, nullptr));
+    MemoryCanvas mono(CreateBitmap(2, 2, 1, 1, nullptr));
     EXPECT_NE(mono.previous, nullptr);
     DeleteObject(compatible);
     DeleteDC(screen);

@@ -1,6 +1,8 @@
-#include "unit/gdi32/gdi_test_support.h"
+#include "support/gdi_canvas.h"
 
 #include "platform/gdi32/gdi_internal.h"
+
+#include <gtest/gtest.h>
 
 using gdi_test::DibCanvas;
 using gdi_test::Quad;

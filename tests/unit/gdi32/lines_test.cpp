@@ -1,4 +1,6 @@
-#include "unit/gdi32/gdi_test_support.h"
+#include "support/gdi_canvas.h"
+
+#include <gtest/gtest.h>
 
 using gdi_test::DibCanvas;
 

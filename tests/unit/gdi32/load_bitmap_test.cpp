@@ -1,4 +1,6 @@
-#include "unit/gdi32/gdi_test_support.h"
+#include "platform/win32.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
