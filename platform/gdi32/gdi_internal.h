@@ -37,6 +37,11 @@ HBITMAP CreateBitmapFromPackedDib(const void* dib, size_t size, bool dibSection)
 // The dialog font: "MS Sans Serif" 8 points, mapped to a real font.
 HFONT DialogFont();
 
+// A brush the system owns, as a system colour brush is: DeleteObject leaves it alone,
+// and its colour changes in place, for everyone holding it, when the scheme changes.
+HBRUSH CreateSystemBrush(COLORREF colour);
+void SetSystemBrushColour(HBRUSH brush, COLORREF colour);
+
 // Live objects and contexts that callers created and have not released
 // (stock objects not counted), to find leaks.
 size_t LiveGdiObjectCount();

@@ -101,6 +101,19 @@ HGDIOBJ DefaultBitmap() {
     return bitmap;
 }
 
+HBRUSH CreateSystemBrush(COLORREF colour) {
+    auto object = std::make_unique<GdiObject>();
+    object->type = OBJ_BRUSH;
+    object->stock = true;
+    object->brush.colour = colour & 0xffffff;
+    return static_cast<HBRUSH>(AddObject(std::move(object)));
+}
+
+void SetSystemBrushColour(HBRUSH brush, COLORREF colour) {
+    if (GdiObject* object = LookUpObject(brush, OBJ_BRUSH); object && object->stock)
+        object->brush.colour = colour & 0xffffff;
+}
+
 }  // namespace layer
 
 using namespace layer;

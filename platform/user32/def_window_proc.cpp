@@ -1,7 +1,6 @@
 // DefWindowProcA: what a window does with the messages its procedure leaves alone.
 #include "platform/user32/cross_process.h"
 #include "platform/user32/nonclient_paint.h"
-#include "platform/user32/system_colors.h"
 #include "platform/user32/window_ops.h"
 #include "platform/user32/window_surface.h"
 
@@ -12,13 +11,11 @@ namespace {
 
 LRESULT EraseBackground(HWND hwnd, HDC hdc) {
     Window* w = WindowFromHandle(hwnd);
-    HBRUSH brush = w ? ResolveBackgroundBrush(w->windowClass->background) : nullptr;
+    HBRUSH brush = w ? w->windowClass->background : nullptr;
     if (!brush) return 0;
     RECT client;
     GetClientRect(hwnd, &client);
-    HGDIOBJ old = SelectObject(hdc, brush);
-    PatBlt(hdc, 0, 0, client.right, client.bottom, PATCOPY);
-    SelectObject(hdc, old);
+    FillRect(hdc, &client, brush);
     return 1;
 }
 

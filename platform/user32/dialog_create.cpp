@@ -2,6 +2,7 @@
 // DialogBoxParamA and EndDialog.
 #include "platform/gdi32/gdi_internal.h"
 #include "platform/user32/dialog_template.h"
+#include "platform/user32/modal_loop.h"
 #include "platform/user32/window_class_registry.h"
 #include "platform/user32/window_geometry.h"
 #include "platform/user32/window_ops.h"
@@ -136,30 +137,19 @@ HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND own
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM init) {
     DialogTemplate t;
     if (!LoadTemplate(instance, templateName, &t)) return -1;
-    Window* ownerWindow = WindowFromHandle(owner);
-    HWND ownerTop = ownerWindow ? TopLevelOf(ownerWindow)->hwnd : nullptr;
-    bool disabledOwner = ownerTop && IsWindowEnabled(ownerTop);
-    if (disabledOwner) EnableWindow(ownerTop, FALSE);
-    HWND dialog = CreateFromTemplate(instance, t, ownerTop, proc, init);
+    DisabledOwner disabledOwner(owner);
+    HWND dialog = CreateFromTemplate(instance, t, disabledOwner.TopLevel(), proc, init);
     INT_PTR result = -1;
     if (dialog) {
         ShowWindow(dialog, SW_SHOWNORMAL);
-        MSG msg;
-        for (Window* w; (w = WindowFromHandle(dialog)) && !w->dialogEnded;) {
-            BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-            if (got <= 0) {
-                if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must see it too
-                break;
-            }
-            if (!IsDialogMessageA(dialog, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-        }
+        auto ended = [dialog] {
+            Window* w = WindowFromHandle(dialog);
+            return w && w->dialogEnded;
+        };
+        RunModalLoop(dialog, ended, [dialog](MSG& msg) { return IsDialogMessageA(dialog, &msg) != FALSE; });
         if (Window* w = WindowFromHandle(dialog)) result = w->dialogEnded ? w->dialogResult : 0;
     }
-    // The owner is enabled before the dialog goes, so that it becomes the active window again.
-    if (disabledOwner) EnableWindow(ownerTop, TRUE);
+    disabledOwner.Restore();
     if (dialog) DestroyWindow(dialog);
     return result;
 }
@@ -169,5 +159,6 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     if (!w) return FALSE;
     w->dialogEnded = true;
     w->dialogResult = result;
+    WakeModalLoop(dialog);
     return TRUE;
 }

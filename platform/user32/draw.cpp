@@ -1,14 +1,10 @@
 // user32's rectangle and edge helpers, built on the gdi32 calls any program could make.
+#include "platform/user32/system_colors.h"
 #include "platform/win32.h"
 
-namespace {
+using layer::ResolveBrush;
 
-// A system colour index + 1 stands for that colour's brush, as documented for class backgrounds.
-HBRUSH ResolveBrush(HBRUSH brush) {
-    auto value = reinterpret_cast<uintptr_t>(brush);
-    if (value >= 1 && value <= COLOR_INFOBK + 1) return GetSysColorBrush(static_cast<int>(value - 1));
-    return brush;
-}
+namespace {
 
 bool Fill(HDC hdc, int x, int y, int width, int height, HBRUSH brush) {
     if (width <= 0 || height <= 0) return true;

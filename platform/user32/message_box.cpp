@@ -4,6 +4,7 @@
 // WM_COMMAND as it would on Windows.
 #include "platform/gdi32/gdi_internal.h"
 #include "platform/user32/message_box_observer.h"
+#include "platform/user32/modal_loop.h"
 
 #include <string>
 
@@ -63,12 +64,10 @@ bool HasButton(const Box* box, int id) {
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Box* box = BoxOf(hwnd);
     if (!box) return DefWindowProcA(hwnd, message, wParam, lParam);
-    // An answer can come in a message sent from another process, handled while the
-    // loop waits for posted ones: a posted WM_NULL wakes the loop to see it.
     auto answer = [hwnd, box](int id) {
         if (!id) return;
         box->answer = id;
-        PostMessageA(hwnd, WM_NULL, 0, 0);
+        WakeModalLoop(hwnd);
     };
     switch (message) {
         case WM_COMMAND:
@@ -97,11 +96,6 @@ SIZE MeasureText(const char* text, int maxWidth, UINT format) {
     SelectObject(hdc, previous);
     DeleteDC(hdc);
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
-}
-
-HWND TopLevelOf(HWND hwnd) {
-    while (hwnd && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
-    return hwnd;
 }
 
 bool IsTopmost(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
@@ -193,22 +187,6 @@ bool HandleBoxKey(HWND hwnd, Box* box, const MSG& msg) {
     return false;
 }
 
-// Runs the thread's messages, all windows included, until the box is answered.
-void RunModalLoop(HWND hwnd, Box* box) {
-    while (!box->answer && IsWindow(hwnd)) {
-        MSG msg;
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            // WM_QUIT ends the box unanswered and stays in the queue for the program's own loop.
-            if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        if (HandleBoxKey(hwnd, box, msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 }  // namespace
 
 void SetMessageBoxObserver(MessageBoxObserver observer) { g_observer = observer; }
@@ -236,20 +214,17 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     LPCSTR iconName = SystemIconFor(type);
     box.icon = iconName ? LoadIconA(nullptr, iconName) : nullptr;
 
-    HWND topOwner = TopLevelOf(owner);
-    HWND hwnd = CreateBox(topOwner, text, caption, type, &box);
+    HWND hwnd = CreateBox(ModalOwnerOf(owner), text, caption, type, &box);
     if (!hwnd) return 0;
-    // An owner that was already disabled keeps that state afterwards.
-    const bool disableOwner = topOwner && IsWindowEnabled(topOwner);
-    if (disableOwner) EnableWindow(topOwner, FALSE);
+    DisabledOwner disabledOwner(owner);
     ShowWindow(hwnd, SW_SHOW);
     SetFocus(GetDlgItem(hwnd, box.buttons->ids[0]));
     UpdateWindow(hwnd);
 
-    RunModalLoop(hwnd, &box);
+    RunModalLoop(hwnd, [&box] { return box.answer != 0; },
+                 [hwnd, &box](MSG& msg) { return HandleBoxKey(hwnd, &box, msg); });
 
-    // The owner comes back before the box goes, so that activation returns to it.
-    if (disableOwner && IsWindow(topOwner)) EnableWindow(topOwner, TRUE);
+    disabledOwner.Restore();
     if (IsWindow(hwnd)) {
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(box.dialogProc));
         DestroyWindow(hwnd);

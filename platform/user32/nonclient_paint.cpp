@@ -14,12 +14,9 @@ void Fill(HDC hdc, int left, int top, int right, int bottom, int colourIndex) {
     SelectObject(hdc, old);
 }
 
-// One ring of a 3D edge: topLeft colour on the top and left lines, bottomRight on the others.
-void Ring(HDC hdc, RECT* r, int topLeft, int bottomRight) {
-    Fill(hdc, r->left, r->top, r->right - 1, r->top + 1, topLeft);
-    Fill(hdc, r->left, r->top, r->left + 1, r->bottom - 1, topLeft);
-    Fill(hdc, r->left, r->bottom - 1, r->right, r->bottom, bottomRight);
-    Fill(hdc, r->right - 1, r->top, r->right, r->bottom, bottomRight);
+// A one-pixel ring in one colour; r steps inside it.
+void FlatRing(HDC hdc, RECT* r, int colourIndex) {
+    FrameRect(hdc, r, GetSysColorBrush(colourIndex));
     InflateRect(r, -1, -1);
 }
 
@@ -31,12 +28,11 @@ HFONT CaptionFont() {
 
 void DrawFrame(HDC hdc, const Window* w, RECT* r) {
     if ((w->style & (WS_THICKFRAME | WS_DLGFRAME)) || (w->exStyle & WS_EX_DLGMODALFRAME)) {
-        Ring(hdc, r, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
-        Ring(hdc, r, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
-        Ring(hdc, r, COLOR_BTNFACE, COLOR_BTNFACE);
-        if (w->style & WS_THICKFRAME) Ring(hdc, r, COLOR_BTNFACE, COLOR_BTNFACE);
+        DrawEdge(hdc, r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        FlatRing(hdc, r, COLOR_BTNFACE);
+        if (w->style & WS_THICKFRAME) FlatRing(hdc, r, COLOR_BTNFACE);
     } else if (w->style & WS_BORDER) {
-        Ring(hdc, r, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME);
+        FlatRing(hdc, r, COLOR_WINDOWFRAME);
     }
 }
 
@@ -51,10 +47,8 @@ void DrawCaption(HDC hdc, const Window* w, RECT* r, bool active) {
         // The close box: a small raised button with a cross.
         RECT box = CloseBoxInWindow(w);
         bar.right = box.left;
-        RECT inside = box;
-        Ring(hdc, &inside, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
-        Ring(hdc, &inside, COLOR_3DLIGHT, COLOR_BTNSHADOW);
-        Fill(hdc, inside.left, inside.top, inside.right, inside.bottom, COLOR_BTNFACE);
+        RECT face = box;
+        DrawEdge(hdc, &face, EDGE_RAISED, BF_RECT | BF_SOFT | BF_MIDDLE);
         int cx = (box.left + box.right) / 2 - 1, cy = (box.top + box.bottom) / 2 - 1;
         for (int i = -3; i <= 3; ++i) {
             Fill(hdc, cx + i, cy + i, cx + i + 2, cy + i + 1, COLOR_BTNTEXT);
@@ -73,11 +67,6 @@ void DrawCaption(HDC hdc, const Window* w, RECT* r, bool active) {
     SelectObject(hdc, oldFont);
 }
 
-void DrawClientEdge(HDC hdc, RECT* r) {
-    Ring(hdc, r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-    Ring(hdc, r, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
-}
-
 }  // namespace
 
 void PaintNonClient(HWND hwnd) {
@@ -88,7 +77,7 @@ void PaintNonClient(HWND hwnd) {
     RECT r = {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     DrawFrame(hdc, w, &r);
     if ((w->style & WS_CAPTION) == WS_CAPTION) DrawCaption(hdc, w, &r, TopLevelOf(w)->hwnd == Wm().active);
-    if (w->exStyle & WS_EX_CLIENTEDGE) DrawClientEdge(hdc, &r);
+    if (w->exStyle & WS_EX_CLIENTEDGE) DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     ReleaseWindowDC(hdc);
     ComposeScreen(ScreenRectOf(w));
 }

@@ -2,33 +2,27 @@
 #include "platform/user32/system_colors.h"
 
 #include "platform/common/profile.h"
+#include "platform/gdi32/gdi_internal.h"
 #include "platform/user32/window_ops.h"
-
-#include <map>
 
 namespace layer {
 namespace {
 
 constexpr int kColourCount = 25;
 
-struct ColourBrushes {
-    HBRUSH current[kColourCount] = {};
-    // Brushes of earlier schemes are kept, as windows' classes may still hold them.
-    std::map<HBRUSH, int> indexOf;
-};
-
-ColourBrushes& Brushes() {
-    static ColourBrushes brushes;
-    return brushes;
+// One brush per colour for the whole run: a brush handed out keeps painting in its
+// colour as the scheme changes, and nobody can delete it from under the others.
+HBRUSH& ColourBrush(int index) {
+    static HBRUSH brushes[kColourCount] = {};
+    return brushes[index];
 }
 
 }  // namespace
 
-HBRUSH ResolveBackgroundBrush(HBRUSH brush) {
+HBRUSH ResolveBrush(HBRUSH brush) {
     uintptr_t value = reinterpret_cast<uintptr_t>(brush);
     if (value >= 1 && value <= kColourCount) return GetSysColorBrush(static_cast<int>(value - 1));
-    auto found = Brushes().indexOf.find(brush);
-    return found != Brushes().indexOf.end() ? GetSysColorBrush(found->second) : brush;
+    return brush;
 }
 
 }  // namespace layer
@@ -42,12 +36,9 @@ DWORD WINAPI GetSysColor(int index) {
 
 HBRUSH WINAPI GetSysColorBrush(int index) {
     if (index < 0 || index >= kColourCount) return nullptr;
-    ColourBrushes& b = Brushes();
-    if (!b.current[index]) {
-        b.current[index] = CreateSolidBrush(GetSysColor(index));
-        b.indexOf[b.current[index]] = index;
-    }
-    return b.current[index];
+    HBRUSH& brush = ColourBrush(index);
+    if (!brush) brush = CreateSystemBrush(GetSysColor(index));
+    return brush;
 }
 
 BOOL WINAPI SetSysColors(int count, const INT* indexes, const COLORREF* colours) {
@@ -58,7 +49,7 @@ BOOL WINAPI SetSysColors(int count, const INT* indexes, const COLORREF* colours)
     for (int i = 0; i < count; ++i) {
         if (indexes[i] < 0 || indexes[i] >= kColourCount) continue;
         CurrentProfile().sysColors[indexes[i]] = colours[i] & 0x00FFFFFF;
-        Brushes().current[indexes[i]] = nullptr;  // made again in the new colour at next use
+        if (HBRUSH brush = ColourBrush(indexes[i])) SetSystemBrushColour(brush, colours[i]);
     }
     SendMessageA(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
     InvalidateRect(nullptr, nullptr, TRUE);

@@ -5,9 +5,9 @@
 
 namespace layer {
 
-// The brush to paint with for a class background: a system colour given as
-// (HBRUSH)(COLOR_x + 1), or a system colour brush of an earlier scheme, is
-// answered with the current scheme's brush; any other brush is returned as it is.
-HBRUSH ResolveBackgroundBrush(HBRUSH brush);
+// The brush a painting call uses for brush: a system colour given as
+// (HBRUSH)(COLOR_x + 1), as documented for FillRect and class backgrounds,
+// is that colour's brush; any other brush is itself.
+HBRUSH ResolveBrush(HBRUSH brush);
 
 }  // namespace layer

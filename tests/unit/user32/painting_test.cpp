@@ -155,7 +155,8 @@ TEST_F(PaintingTest, ChangedSchemeRepaintsEverythingInTheNewColours) {
     EXPECT_EQ(Received(WM_SYSCOLORCHANGE, hwnd).size(), 1u);
     Drain();
     EXPECT_EQ(ClientPixel(hwnd, 50, 50), teal);
-    EXPECT_NE(GetSysColorBrush(COLOR_BTNFACE), faceBrush);
+    // The brush handed out before keeps its handle and follows the scheme.
+    EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), faceBrush);
     COLORREF grey = RGB(192, 192, 192);
     SetSysColors(1, &index, &grey);
 }
