@@ -137,7 +137,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     DialogTemplate t;
     if (!LoadTemplate(instance, templateName, &t)) return -1;
     Window* ownerWindow = WindowFromHandle(owner);
-    HWND ownerTop = ownerWindow ? TopLevelOf(ownerWindow)->hwnd : nullptr;
+    HWND ownerTop = ownerWindow ? TopLevelAncestor(ownerWindow)->hwnd : nullptr;
     bool disabledOwner = ownerTop && IsWindowEnabled(ownerTop);
     if (disabledOwner) EnableWindow(ownerTop, FALSE);
     HWND dialog = CreateFromTemplate(instance, t, ownerTop, proc, init);

@@ -58,7 +58,7 @@ void DeliverMouse(const InputEvent& e) {
                    : e.kind == InputKind::ButtonDown ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     if (e.kind != InputKind::MouseMove && e.button != 1) return;  // only the left button is used
     if (e.kind == InputKind::ButtonDown) {
-        Window* top = TopLevelOf(target);
+        Window* top = TopLevelAncestor(target);
         if (top->hwnd != wm.active) {
             LRESULT answer = SendMessageA(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->hwnd),
                                           MAKELPARAM(HTCLIENT, message));

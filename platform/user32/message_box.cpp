@@ -99,12 +99,14 @@ SIZE MeasureText(const char* text, int maxWidth, UINT format) {
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
-HWND TopLevelOf(HWND hwnd) {
+// The box is owned by the top-level window holding the given one, found
+// through the public calls as any dialog code would.
+HWND BoxOwnerFor(HWND hwnd) {
     while (hwnd && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
     return hwnd;
 }
 
-bool IsTopmost(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool HasTopmostStyle(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 bool CreateChild(HWND box, const char* className, const char* text, DWORD style, RECT r, int id) {
     HWND child = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
@@ -134,7 +136,7 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
     const int buttonsTop = kMargin + contentHeight + kMargin + 3;
     const int clientHeight = buttonsTop + kButtonHeight + kMargin;
 
-    const bool topmost = !owner || IsTopmost(owner) || (type & MB_TOPMOST);
+    const bool topmost = !owner || HasTopmostStyle(owner) || (type & MB_TOPMOST);
     HWND hwnd = CreateWindowExA(WS_EX_DLGMODALFRAME | (topmost ? WS_EX_TOPMOST : 0), "#32770", caption,
                                 WS_POPUP | WS_CAPTION, 0, 0, clientWidth, clientHeight, owner, nullptr, nullptr,
                                 nullptr);
@@ -236,7 +238,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     LPCSTR iconName = SystemIconFor(type);
     box.icon = iconName ? LoadIconA(nullptr, iconName) : nullptr;
 
-    HWND topOwner = TopLevelOf(owner);
+    HWND topOwner = BoxOwnerFor(owner);
     HWND hwnd = CreateBox(topOwner, text, caption, type, &box);
     if (!hwnd) return 0;
     // An owner that was already disabled keeps that state afterwards.
