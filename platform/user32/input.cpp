@@ -87,9 +87,9 @@ void DeliverMouse(const InputEvent& e) {
 
 // Modifiers, navigation and function keys never come with a character of their own.
 bool MayTypeCharacter(unsigned vk) {
-    bool modifier = vk >= VK_SHIFT && vk <= 0x14;
-    bool navigation = vk >= 0x21 && vk <= 0x2E;
-    bool function = vk >= 0x70 && vk <= 0x87;
+    bool modifier = vk >= VK_SHIFT && vk <= VK_CAPITAL;
+    bool navigation = vk >= VK_PRIOR && vk <= VK_DELETE;
+    bool function = vk >= VK_F1 && vk <= VK_F24;
     return !modifier && !navigation && !function;
 }
 
