@@ -440,7 +440,6 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, L
                         const INT* spacing);
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length);
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
-BOOL WINAPI GdiFlush(void);
 
 // ---------------------------------------------------------------- user32
 
@@ -918,7 +917,6 @@ LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wPa
 BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);
 LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-LONG WINAPI GetDialogBaseUnits(void);
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
