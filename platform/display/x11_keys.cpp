@@ -23,6 +23,7 @@ constexpr KeyPair kNamedKeys[] = {
     {XK_Delete, VK_DELETE},    {XK_KP_Delete, VK_DELETE}, {XK_KP_Home, VK_HOME},     {XK_KP_End, VK_END},
     {XK_KP_Left, VK_LEFT},     {XK_KP_Up, VK_UP},        {XK_KP_Right, VK_RIGHT},    {XK_KP_Down, VK_DOWN},
 };
+
 }  // namespace
 
 unsigned VirtualKeyFromKeysym(unsigned long keysym) {

@@ -32,12 +32,11 @@ CONFORMANCE_TEST(MappingModesAndPointConversion) {
     // Both directions, with what each gives in tenths of a millimetre, y upwards.
     typedef BOOL(WINAPI * Conversion)(HDC, LPPOINT, int);
     const struct {
-        const char* name;
         Conversion convert;
         POINT from, lometric;
     } conversions[] = {
-        {"DPtoLP", DPtoLP, {96, 96}, {254, -254}},
-        {"LPtoDP", LPtoDP, {254, -254}, {96, 96}},
+        {DPtoLP, {96, 96}, {254, -254}},
+        {LPtoDP, {254, -254}, {96, 96}},
     };
     for (const auto& c : conversions) {
         POINT point = c.from;
