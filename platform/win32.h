@@ -168,6 +168,9 @@ typedef struct _FILETIME { DWORD dwLowDateTime, dwHighDateTime; } FILETIME;
 
 #define GENERIC_READ 0x80000000
 #define GENERIC_WRITE 0x40000000
+#define GENERIC_ALL 0x10000000
+#define MAXIMUM_ALLOWED 0x02000000
+#define DELETE 0x00010000
 #define FILE_SHARE_READ 0x00000001
 #define FILE_SHARE_WRITE 0x00000002
 #define FILE_SHARE_DELETE 0x00000004
@@ -318,6 +321,9 @@ BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size);
 #define DEFAULT_QUALITY 0
 #define DEFAULT_PITCH 0
 #define FF_SWISS 0x20
+#define TMPF_FIXED_PITCH 0x01
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
 
 #define OBJ_PEN 1
 #define OBJ_BRUSH 2
@@ -434,7 +440,6 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, L
                         const INT* spacing);
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length);
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
-BOOL WINAPI GdiFlush(void);
 
 // ---------------------------------------------------------------- user32
 
@@ -668,13 +673,24 @@ typedef struct tagCREATESTRUCTA {
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_PAUSE 0x13
+#define VK_CAPITAL 0x14
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
 #define VK_END 0x23
 #define VK_HOME 0x24
 #define VK_LEFT 0x25
+#define VK_UP 0x26
 #define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_F1 0x70
+#define VK_F24 0x87
 
 #define IDOK 1
 #define IDCANCEL 2
@@ -800,6 +816,7 @@ typedef struct tagCREATESTRUCTA {
 #define BF_ADJUST 0x2000
 
 typedef WORD ATOM;
+#define MAXINTATOM 0xC000
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
@@ -900,7 +917,6 @@ LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wPa
 BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);
 LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-LONG WINAPI GetDialogBaseUnits(void);
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 

@@ -6,11 +6,6 @@ namespace layer {
 namespace registry {
 namespace {
 
-constexpr REGSAM kGenericRead = 0x80000000;
-constexpr REGSAM kGenericWrite = 0x40000000;
-constexpr REGSAM kGenericAll = 0x10000000;
-constexpr REGSAM kMaximumAllowed = 0x02000000;
-
 struct OpenKey {
     KeyId key;
     REGSAM access;
@@ -23,9 +18,9 @@ HandleTable<OpenKey>& Keys() {
 }
 
 REGSAM SpecificRights(REGSAM access) {
-    if (access & (kGenericAll | kMaximumAllowed)) access |= KEY_ALL_ACCESS;
-    if (access & kGenericRead) access |= KEY_READ;
-    if (access & kGenericWrite) access |= KEY_WRITE;
+    if (access & (GENERIC_ALL | MAXIMUM_ALLOWED)) access |= KEY_ALL_ACCESS;
+    if (access & GENERIC_READ) access |= KEY_READ;
+    if (access & GENERIC_WRITE) access |= KEY_WRITE;
     return access;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/display/x11_keys.h"
 
+#include "platform/win32.h"
+
 #include <X11/keysym.h>
 
 namespace layer {
@@ -12,14 +14,14 @@ struct KeyPair {
 };
 
 constexpr KeyPair kNamedKeys[] = {
-    {XK_BackSpace, 0x08}, {XK_Tab, 0x09},       {XK_ISO_Left_Tab, 0x09}, {XK_Return, 0x0D},
-    {XK_KP_Enter, 0x0D},  {XK_Shift_L, 0x10},   {XK_Shift_R, 0x10},      {XK_Control_L, 0x11},
-    {XK_Control_R, 0x11}, {XK_Alt_L, 0x12},     {XK_Alt_R, 0x12},        {XK_Pause, 0x13},
-    {XK_Caps_Lock, 0x14}, {XK_Escape, 0x1B},    {XK_space, 0x20},        {XK_Prior, 0x21},
-    {XK_Next, 0x22},      {XK_End, 0x23},       {XK_Home, 0x24},         {XK_Left, 0x25},
-    {XK_Up, 0x26},        {XK_Right, 0x27},     {XK_Down, 0x28},         {XK_Insert, 0x2D},
-    {XK_Delete, 0x2E},    {XK_KP_Delete, 0x2E}, {XK_KP_Home, 0x24},      {XK_KP_End, 0x23},
-    {XK_KP_Left, 0x25},   {XK_KP_Up, 0x26},     {XK_KP_Right, 0x27},     {XK_KP_Down, 0x28},
+    {XK_BackSpace, VK_BACK},   {XK_Tab, VK_TAB},         {XK_ISO_Left_Tab, VK_TAB},  {XK_Return, VK_RETURN},
+    {XK_KP_Enter, VK_RETURN},  {XK_Shift_L, VK_SHIFT},   {XK_Shift_R, VK_SHIFT},     {XK_Control_L, VK_CONTROL},
+    {XK_Control_R, VK_CONTROL}, {XK_Alt_L, VK_MENU},      {XK_Alt_R, VK_MENU},        {XK_Pause, VK_PAUSE},
+    {XK_Caps_Lock, VK_CAPITAL}, {XK_Escape, VK_ESCAPE},   {XK_space, VK_SPACE},       {XK_Prior, VK_PRIOR},
+    {XK_Next, VK_NEXT},        {XK_End, VK_END},         {XK_Home, VK_HOME},         {XK_Left, VK_LEFT},
+    {XK_Up, VK_UP},            {XK_Right, VK_RIGHT},     {XK_Down, VK_DOWN},         {XK_Insert, VK_INSERT},
+    {XK_Delete, VK_DELETE},    {XK_KP_Delete, VK_DELETE}, {XK_KP_Home, VK_HOME},     {XK_KP_End, VK_END},
+    {XK_KP_Left, VK_LEFT},     {XK_KP_Up, VK_UP},        {XK_KP_Right, VK_RIGHT},    {XK_KP_Down, VK_DOWN},
 };
 
 }  // namespace
@@ -29,7 +31,7 @@ unsigned VirtualKeyFromKeysym(unsigned long keysym) {
     if (keysym >= XK_a && keysym <= XK_z) return static_cast<unsigned>(keysym - XK_a + 'A');
     if (keysym >= XK_A && keysym <= XK_Z) return static_cast<unsigned>(keysym);
     if (keysym >= XK_0 && keysym <= XK_9) return static_cast<unsigned>(keysym);
-    if (keysym >= XK_F1 && keysym <= XK_F12) return static_cast<unsigned>(0x70 + (keysym - XK_F1));
+    if (keysym >= XK_F1 && keysym <= XK_F12) return static_cast<unsigned>(VK_F1 + (keysym - XK_F1));
     for (const KeyPair& pair : kNamedKeys) {
         if (pair.keysym == keysym) return pair.virtualKey;
     }

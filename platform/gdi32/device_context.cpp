@@ -244,6 +244,11 @@ COLORREF ColourOf(HDC hdc, COLORREF DeviceContext::*colourOfDc) {
     return dc ? dc->*colourOfDc : CLR_INVALID;
 }
 
+// Only MM_TEXT is drawn, where logical and device points are the same: the points stay.
+BOOL MapPointsInTextMode(HDC hdc, LPPOINT points, int count) {
+    return LookUpDc(hdc) && (count == 0 || points) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 int WINAPI SetMapMode(HDC hdc, int mode) {
@@ -253,13 +258,9 @@ int WINAPI SetMapMode(HDC hdc, int mode) {
 
 int WINAPI GetMapMode(HDC hdc) { return ModeOf(hdc, &DeviceContext::mapMode); }
 
-BOOL WINAPI DPtoLP(HDC hdc, LPPOINT points, int count) {
-    return LookUpDc(hdc) && (count == 0 || points) ? TRUE : FALSE;
-}
+BOOL WINAPI DPtoLP(HDC hdc, LPPOINT points, int count) { return MapPointsInTextMode(hdc, points, count); }
 
-BOOL WINAPI LPtoDP(HDC hdc, LPPOINT points, int count) {
-    return LookUpDc(hdc) && (count == 0 || points) ? TRUE : FALSE;
-}
+BOOL WINAPI LPtoDP(HDC hdc, LPPOINT points, int count) { return MapPointsInTextMode(hdc, points, count); }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF colour) { return ReplaceColour(hdc, &DeviceContext::bkColour, colour); }
 
@@ -285,5 +286,3 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
     dc->hasUserClip = true;
     return RectIsEmpty(dc->userClip) ? NULLREGION : SIMPLEREGION;
 }
-
-BOOL WINAPI GdiFlush(void) { return TRUE; }

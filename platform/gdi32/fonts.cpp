@@ -124,7 +124,7 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics) {
     metrics->tmDefaultChar = 0x1f;
     metrics->tmBreakChar = 0x20;
     // Variable pitch (the bit's documented sense), vector, TrueType, Swiss.
-    metrics->tmPitchAndFamily = 0x01 | 0x02 | 0x04 | FF_SWISS;
+    metrics->tmPitchAndFamily = TMPF_FIXED_PITCH | TMPF_VECTOR | TMPF_TRUETYPE | FF_SWISS;
     metrics->tmCharSet = ANSI_CHARSET;
     return TRUE;
 }

@@ -7,7 +7,7 @@
 namespace layer {
 namespace {
 
-constexpr int kStockCount = 18;  // indexes 0 .. DEFAULT_GUI_FONT
+constexpr int kStockCount = DEFAULT_GUI_FONT + 1;
 
 HGDIOBJ MakeStock(int index) {
     auto object = std::make_unique<GdiObject>();

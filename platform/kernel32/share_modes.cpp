@@ -10,7 +10,6 @@ constexpr off_t kBase = off_t(1) << 62;
 constexpr off_t kHeldByte = kBase;          // + 0, 1, 2: read, write, delete held
 constexpr off_t kRefusedByte = kBase + 4;   // + 0, 1, 2: read, write, delete not shared
 constexpr DWORD kAllAccess = kShareAccessRead | kShareAccessWrite | kShareAccessDelete;
-constexpr DWORD kDeleteRight = 0x00010000;
 
 int BitIndex(DWORD bit) { return bit == kShareAccessRead ? 0 : bit == kShareAccessWrite ? 1 : 2; }
 
@@ -42,7 +41,7 @@ DWORD ShareAccessFromDesiredAccess(DWORD desiredAccess) {
     DWORD access = 0;
     if (desiredAccess & GENERIC_READ) access |= kShareAccessRead;
     if (desiredAccess & GENERIC_WRITE) access |= kShareAccessWrite;
-    if (desiredAccess & kDeleteRight) access |= kShareAccessDelete;
+    if (desiredAccess & DELETE) access |= kShareAccessDelete;
     return access;
 }
 

@@ -37,11 +37,6 @@ UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size) {
     return control ? static_cast<UINT>(GetWindowTextA(control, text, size)) : 0;
 }
 
-LONG WINAPI GetDialogBaseUnits(void) {
-    // The base units of the system font, as Windows reports them.
-    return MAKELONG(8, 16);
-}
-
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
     Window* w = CheckedWindow(dialog);
     if (!w || !rect) return FALSE;

@@ -58,7 +58,7 @@ void DeliverMouse(const InputEvent& e) {
                    : e.kind == InputKind::ButtonDown ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     if (e.kind != InputKind::MouseMove && e.button != 1) return;  // only the left button is used
     if (e.kind == InputKind::ButtonDown) {
-        Window* top = TopLevelOf(target);
+        Window* top = TopLevelAncestor(target);
         if (top->hwnd != wm.active) {
             LRESULT answer = SendMessageA(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->hwnd),
                                           MAKELPARAM(HTCLIENT, message));
@@ -87,9 +87,9 @@ void DeliverMouse(const InputEvent& e) {
 
 // Modifiers, navigation and function keys never come with a character of their own.
 bool MayTypeCharacter(unsigned vk) {
-    bool modifier = vk >= VK_SHIFT && vk <= 0x14;
-    bool navigation = vk >= 0x21 && vk <= 0x2E;
-    bool function = vk >= 0x70 && vk <= 0x87;
+    bool modifier = vk >= VK_SHIFT && vk <= VK_CAPITAL;
+    bool navigation = vk >= VK_PRIOR && vk <= VK_DELETE;
+    bool function = vk >= VK_F1 && vk <= VK_F24;
     return !modifier && !navigation && !function;
 }
 

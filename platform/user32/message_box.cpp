@@ -98,7 +98,7 @@ SIZE MeasureText(const char* text, int maxWidth, UINT format) {
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
-bool IsTopmost(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool HasTopmostStyle(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 bool CreateChild(HWND box, const char* className, const char* text, DWORD style, RECT r, int id) {
     HWND child = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
@@ -128,7 +128,7 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
     const int buttonsTop = kMargin + contentHeight + kMargin + 3;
     const int clientHeight = buttonsTop + kButtonHeight + kMargin;
 
-    const bool topmost = !owner || IsTopmost(owner) || (type & MB_TOPMOST);
+    const bool topmost = !owner || HasTopmostStyle(owner) || (type & MB_TOPMOST);
     HWND hwnd = CreateWindowExA(WS_EX_DLGMODALFRAME | (topmost ? WS_EX_TOPMOST : 0), "#32770", caption,
                                 WS_POPUP | WS_CAPTION, 0, 0, clientWidth, clientHeight, owner, nullptr, nullptr,
                                 nullptr);

@@ -6,7 +6,7 @@ namespace layer {
 
 HWND ModalOwnerOf(HWND owner) {
     Window* w = WindowFromHandle(owner);
-    return w ? TopLevelOf(w)->hwnd : nullptr;
+    return w ? TopLevelAncestor(w)->hwnd : nullptr;
 }
 
 DisabledOwner::DisabledOwner(HWND owner) : topLevel_(ModalOwnerOf(owner)) {

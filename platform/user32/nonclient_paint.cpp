@@ -76,7 +76,7 @@ void PaintNonClient(HWND hwnd) {
     if (!hdc) return;
     RECT r = {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     DrawFrame(hdc, w, &r);
-    if ((w->style & WS_CAPTION) == WS_CAPTION) DrawCaption(hdc, w, &r, TopLevelOf(w)->hwnd == Wm().active);
+    if ((w->style & WS_CAPTION) == WS_CAPTION) DrawCaption(hdc, w, &r, TopLevelAncestor(w)->hwnd == Wm().active);
     if (w->exStyle & WS_EX_CLIENTEDGE) DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     ReleaseWindowDC(hdc);
     ComposeScreen(ScreenRectOf(w));

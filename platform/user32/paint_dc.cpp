@@ -26,7 +26,7 @@ std::map<HDC, WindowDC>& WindowDCs() {
 
 // The visible client area (or the whole window) of w on the screen.
 RECT VisibleAreaOnScreen(Window* w, bool frame) {
-    Window* top = TopLevelOf(w);
+    Window* top = TopLevelAncestor(w);
     RECT area = VisibleClientInTopLevel(w);
     if (frame) {
         area = RectInTopLevel(w);
@@ -45,7 +45,7 @@ void ShowOnScreen(Window* w, RECT screenArea) {
 
 // Where a context on w draws in its top-level window's backing store: the origin and the clip.
 bool PlaceOnWindow(HDC hdc, Window* w, const WindowDC& record) {
-    Window* top = TopLevelOf(w);
+    Window* top = TopLevelAncestor(w);
     RECT inTop = RectInTopLevel(w);
     POINT origin = {inTop.left, inTop.top};
     RECT clip = VisibleAreaOnScreen(w, record.frame);
@@ -79,7 +79,7 @@ bool ReleaseWindowDC(HDC hdc) {
 }
 
 HDC CreateWindowDC(Window* w, bool frame) {
-    Window* top = TopLevelOf(w);
+    Window* top = TopLevelAncestor(w);
     EnsureBackingStore(top);
     return AddWindowDC(top->backing, w, WindowDC{w->hwnd, frame});
 }
@@ -132,7 +132,7 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     RECT updateInTop = paint->rcPaint;
     OffsetRect(&updateInTop, windowInTop.left + clientInTop.left, windowInTop.top + clientInTop.top);
     if (!IntersectRect(&updateInTop, &updateInTop, &inTop) || !IsShownOnScreen(w)) SetRectEmpty(&updateInTop);
-    Window* top = TopLevelOf(w);
+    Window* top = TopLevelAncestor(w);
     EnsureBackingStore(top);
     HDC hdc = AddWindowDC(top->backing, w, WindowDC{hwnd, false, true, updateInTop});
     if (!hdc) return nullptr;

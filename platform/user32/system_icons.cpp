@@ -103,37 +103,40 @@ void DrawApplication(Canvas& c) {
 
 bool DrawSystemIcon(WORD id, IconImage* out) {
     Canvas c(out);
-    switch (id) {
-    case 32512: DrawApplication(c); return true;  // IDI_APPLICATION
-    case 32513: DrawStop(c); return true;         // IDI_HAND
-    case 32514:                                   // IDI_QUESTION
+    const LPCSTR name = MAKEINTRESOURCEA(id);
+    if (name == IDI_APPLICATION) {
+        DrawApplication(c);
+    } else if (name == IDI_HAND) {
+        DrawStop(c);
+    } else if (name == IDI_QUESTION) {
         DrawBubble(c);
         c.Glyph(kQuestionMark, 10, 4, 2, kBlue);
-        return true;
-    case 32515: DrawWarning(c); return true;  // IDI_EXCLAMATION
-    case 32516:                               // IDI_ASTERISK
+    } else if (name == IDI_EXCLAMATION) {
+        DrawWarning(c);
+    } else if (name == IDI_ASTERISK) {
         DrawBubble(c);
         c.Glyph(kLetterI, 10, 4, 2, kBlue);
-        return true;
-    default: return false;
+    } else {
+        return false;
     }
+    return true;
 }
 
 bool DrawSystemCursor(WORD id, IconImage* out) {
     Canvas c(out);
-    switch (id) {
-    case 32512:  // IDC_ARROW
+    const LPCSTR name = MAKEINTRESOURCEA(id);
+    if (name == IDC_ARROW) {
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x <= y; ++x) c.Put(x, y, x == 0 || x == y || y == 11 ? kBlack : kWhite);
         c.Fill(4, 12, 6, 18, kBlack);
-        return true;
-    case 32513:  // IDC_IBEAM
+    } else if (name == IDC_IBEAM) {
         c.Fill(1, 0, 8, 1, kBlack);
         c.Fill(4, 1, 5, 15, kBlack);
         c.Fill(1, 15, 8, 16, kBlack);
-        return true;
-    default: return false;
+    } else {
+        return false;
     }
+    return true;
 }
 
 }  // namespace layer

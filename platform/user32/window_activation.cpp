@@ -63,7 +63,7 @@ using namespace layer;
 BOOL WINAPI SetForegroundWindow(HWND hwnd) {
     Window* w = CheckedWindow(hwnd);
     if (!w) return FALSE;
-    ActivateWindow(TopLevelOf(w)->hwnd);
+    ActivateWindow(TopLevelAncestor(w)->hwnd);
     return TRUE;
 }
 
@@ -77,7 +77,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
     if (hwnd) {
         Window* w = CheckedWindow(hwnd);
         if (!w) return nullptr;
-        Window* top = TopLevelOf(w);
+        Window* top = TopLevelAncestor(w);
         top->lastFocus = hwnd;
         // As on Windows, even a hidden top-level window becomes the active one here.
         if (wm.active != top->hwnd) {
@@ -98,7 +98,7 @@ HWND WINAPI SetCapture(HWND hwnd) {
     HWND previous = wm.capture;
     if (!CheckedWindow(hwnd)) return nullptr;
     wm.capture = hwnd;
-    DisplayGrabPointer(SurfaceOf(TopLevelOf(WindowFromHandle(hwnd))));
+    DisplayGrabPointer(SurfaceOf(TopLevelAncestor(WindowFromHandle(hwnd))));
     if (previous && previous != hwnd && WindowFromHandle(previous))
         SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return previous;

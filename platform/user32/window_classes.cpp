@@ -12,8 +12,6 @@ const char kDialogClassName[] = "#32770";
 
 namespace {
 
-// First integer atom handed out; class atoms live in 0xC000..0xFFFF as on Windows.
-constexpr ATOM kFirstClassAtom = 0xC000;
 constexpr int kMaxExtraBytes = 4096;
 
 std::vector<std::unique_ptr<WindowClass>>& Classes() {
@@ -77,7 +75,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
     c->icon = wndClass->hIcon;
     c->cursor = wndClass->hCursor;
     c->background = wndClass->hbrBackground;
-    ATOM atom = kFirstClassAtom;
+    // Class atoms live above the integer atoms, in MAXINTATOM..0xFFFF, as on Windows.
+    ATOM atom = MAXINTATOM;
     while (Lookup(MAKEINTRESOURCEA(atom))) ++atom;
     c->atom = atom;
     Classes().push_back(std::move(c));

@@ -73,7 +73,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         w->parent = parent;
         w->id = reinterpret_cast<LONG_PTR>(menu);
     } else if (parentWindow) {
-        Window* owner = TopLevelOf(parentWindow);
+        Window* owner = TopLevelAncestor(parentWindow);
         w->owner = owner->hwnd;
         // An owned window shares its owner's band.
         if (owner->exStyle & WS_EX_TOPMOST) w->exStyle |= WS_EX_TOPMOST;

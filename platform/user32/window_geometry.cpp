@@ -52,7 +52,7 @@ POINT ClientOriginOnScreen(const Window* w) {
 
 RECT RectInTopLevel(const Window* w) {
     RECT r = ScreenRectOf(w);
-    const Window* top = TopLevelOf(const_cast<Window*>(w));
+    const Window* top = TopLevelAncestor(const_cast<Window*>(w));
     OffsetRect(&r, -top->rect.left, -top->rect.top);
     return r;
 }

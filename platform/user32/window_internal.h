@@ -85,7 +85,7 @@ Window* CheckedWindow(HWND hwnd);
 
 bool IsTopLevel(const Window* w);
 // The top-level window that holds w (w itself when it is top-level).
-Window* TopLevelOf(Window* w);
+Window* TopLevelAncestor(Window* w);
 // True when w and all its ancestors are visible.
 bool IsShownOnScreen(const Window* w);
 

@@ -17,7 +17,7 @@ bool NeedsPointerForm(int index) {
 bool SetOwner(Window* w, HWND owner) {
     Window* o = owner ? WindowFromHandle(owner) : nullptr;
     if (owner && !o) return false;
-    if (o) o = TopLevelOf(o);
+    if (o) o = TopLevelAncestor(o);
     for (Window* up = o; up; up = WindowFromHandle(up->owner))
         if (up == w) return false;
     w->owner = o ? o->hwnd : nullptr;

@@ -77,7 +77,7 @@ Window* CheckedWindow(HWND hwnd) {
 
 bool IsTopLevel(const Window* w) { return !w->parent && w->hwnd != Wm().desktop; }
 
-Window* TopLevelOf(Window* w) {
+Window* TopLevelAncestor(Window* w) {
     while (w && w->parent) w = WindowFromHandle(w->parent);
     return w;
 }

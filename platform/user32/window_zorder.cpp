@@ -8,7 +8,9 @@
 namespace layer {
 namespace {
 
-bool IsTopmost(HWND hwnd) {
+// The band a window of the z-order belongs to: its WS_EX_TOPMOST record, which
+// owned windows take from their owner.
+bool InTopmostBand(HWND hwnd) {
     Window* w = WindowFromHandle(hwnd);
     return w && (w->exStyle & WS_EX_TOPMOST);
 }
@@ -16,17 +18,17 @@ bool IsTopmost(HWND hwnd) {
 // Index of the first window of the non-topmost band.
 size_t BandBoundary(const std::vector<HWND>& z) {
     size_t i = 0;
-    while (i < z.size() && IsTopmost(z[i])) ++i;
+    while (i < z.size() && InTopmostBand(z[i])) ++i;
     return i;
 }
 
 // Lifts the windows owned by owner (same band) to just above it, recursively.
 void LiftOwnedWindows(HWND owner) {
     auto& z = Wm().zOrder;
-    bool ownerTopmost = IsTopmost(owner);
+    bool ownerTopmost = InTopmostBand(owner);
     std::vector<HWND> owned;
     for (HWND h : z)
-        if (Window* w = WindowFromHandle(h); w && w->owner == owner && IsTopmost(h) == ownerTopmost)
+        if (Window* w = WindowFromHandle(h); w && w->owner == owner && InTopmostBand(h) == ownerTopmost)
             owned.push_back(h);
     for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
         z.erase(std::find(z.begin(), z.end(), *it));
@@ -53,13 +55,13 @@ void PlaceTopLevel(Window* w, HWND insertAfter) {
     } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
         auto it = std::find(z.begin(), z.end(), insertAfter);
         // Only a window of the same band can be stood behind.
-        if (it != z.end() && IsTopmost(*it) == topmost) at = static_cast<size_t>(it - z.begin()) + 1;
+        if (it != z.end() && InTopmostBand(*it) == topmost) at = static_cast<size_t>(it - z.begin()) + 1;
     }
     z.insert(z.begin() + static_cast<long>(at), w->hwnd);
     // Never below its own owner.
     auto self = std::find(z.begin(), z.end(), w->hwnd);
     auto owner = std::find(z.begin(), z.end(), w->owner);
-    if (w->owner && owner < self && IsTopmost(w->owner) == topmost) {
+    if (w->owner && owner < self && InTopmostBand(w->owner) == topmost) {
         z.erase(self);
         z.insert(std::find(z.begin(), z.end(), w->owner), w->hwnd);
     }

@@ -1,6 +1,6 @@
 // What the installer asks of device contexts: the display's colour depth by CreateDCA
 // and GetDeviceCaps, the mapping mode a memory context copies from its target and the
-// DPtoLP of a bitmap's size, text extents for centring a caption, and its pens.
+// DPtoLP of a bitmap's size (and LPtoDP back), text extents for centring a caption, and its pens.
 #include "conformance/check.h"
 #include "platform/win32.h"
 
@@ -20,32 +20,46 @@ CONFORMANCE_TEST(DisplayContextReportsItsDepth) {
     CHECK_EQ(GetDeviceCaps(display, BITSPIXEL), 0);  // a released context answers nothing
 }
 
-CONFORMANCE_TEST(MappingModesAndDPtoLP) {
+CONFORMANCE_TEST(MappingModesAndPointConversion) {
     HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     HDC memory = CreateCompatibleDC(display);
     CHECK_EQ(GetMapMode(memory), MM_TEXT);
     // As the drawing code copies a target's mode: the old mode comes back.
     CHECK_EQ(SetMapMode(memory, GetMapMode(display)), MM_TEXT);
-    POINT size = {191, 70};
-    CHECK(DPtoLP(memory, &size, 1));
-    CHECK_EQ(size.x, 191L);
-    CHECK_EQ(size.y, 70L);
     CHECK_EQ(SetMapMode(memory, 0), 0);  // no such mode
     CHECK_EQ(GetMapMode(memory), MM_TEXT);
 
-    // Tenths of a millimetre, y upwards: the layer draws only in MM_TEXT and refuses the others.
-    TODO_LAYER({
-        CHECK_EQ(SetMapMode(memory, MM_LOMETRIC), MM_TEXT);
-        POINT point = {96, 96};
-        DPtoLP(memory, &point, 1);
-        CHECK_EQ(point.x, 254L);
-        CHECK_EQ(point.y, -254L);
-    });
-    SetMapMode(memory, MM_TEXT);
+    // Both directions, with what each gives in tenths of a millimetre, y upwards.
+    typedef BOOL(WINAPI * Conversion)(HDC, LPPOINT, int);
+    const struct {
+        Conversion convert;
+        POINT from, lometric;
+    } conversions[] = {
+        {DPtoLP, {96, 96}, {254, -254}},
+        {LPtoDP, {254, -254}, {96, 96}},
+    };
+    for (const auto& c : conversions) {
+        POINT point = c.from;
+        CHECK(c.convert(memory, &point, 1));
+        CHECK_EQ(point.x, c.from.x);  // MM_TEXT: a device point is a logical one
+        CHECK_EQ(point.y, c.from.y);
+        CHECK(c.convert(memory, nullptr, 0));
+        // The layer draws only in MM_TEXT and refuses the others.
+        TODO_LAYER({
+            CHECK_EQ(SetMapMode(memory, MM_LOMETRIC), MM_TEXT);
+            point = c.from;
+            c.convert(memory, &point, 1);
+            CHECK_EQ(point.x, c.lometric.x);
+            CHECK_EQ(point.y, c.lometric.y);
+        });
+        SetMapMode(memory, MM_TEXT);
+    }
     DeleteDC(memory);
     DeleteDC(display);
-    POINT point = {1, 1};
-    CHECK(!DPtoLP(memory, &point, 1));
+    for (const auto& c : conversions) {
+        POINT point = {1, 1};
+        CHECK(!c.convert(memory, &point, 1));
+    }
 }
 
 CONFORMANCE_TEST(TextExtentsOfTheSystemFont) {

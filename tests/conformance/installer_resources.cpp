@@ -126,9 +126,22 @@ CONFORMANCE_TEST(InstallerDialogItemMessages) {
     CHECK_EQ(SendDlgItemMessageA(dialog, 101, WM_GETTEXT, sizeof back, reinterpret_cast<LPARAM>(back)),
              LRESULT(sizeof folder - 1));
     CHECK_EQ(back, folder);
+    // The same text by SetDlgItemTextA and GetDlgItemTextA.
+    CHECK(SetDlgItemTextA(dialog, 101, "C:\\Skyledger"));
+    CHECK_EQ(GetDlgItemTextA(dialog, 101, back, sizeof back), 12u);
+    CHECK_EQ(back, "C:\\Skyledger");
     // No such control: nothing is sent and 0 comes back.
     CHECK_EQ(SendDlgItemMessageA(dialog, 999, WM_GETTEXTLENGTH, 0, 0), LRESULT(0));
+    // Neither a missing control nor a stale dialog takes the text; Wine leaves the error unset.
+    SetLastError(0xdeadbeef);
+    CHECK(!SetDlgItemTextA(dialog, 999, "x"));
+    DWORD error = GetLastError();
+    CHECK(error == ERROR_CONTROL_ID_NOT_FOUND || broken(error == 0xdeadbeef));
     DestroyWindow(dialog);
+    SetLastError(0xdeadbeef);
+    CHECK(!SetDlgItemTextA(dialog, 101, "x"));
+    error = GetLastError();
+    CHECK(error == ERROR_INVALID_WINDOW_HANDLE || broken(error == 0xdeadbeef));
 }
 
 CONFORMANCE_TEST(InstallerBitmapsLoadByName) {

@@ -49,7 +49,7 @@ void Drain() {
     }
 }
 
-bool IsTopmost(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool HasTopmostStyle(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 // True when upper is above lower in the z-order of top-level windows.
 bool Above(HWND upper, HWND lower) {
@@ -101,14 +101,14 @@ CONFORMANCE_TEST(TopmostBandStaysAboveOrdinaryWindows) {
     HWND topmost = MakePopup();
     HWND ordinary = MakePopup(40, 40);
     CHECK(SetWindowPos(topmost, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
-    CHECK(IsTopmost(topmost));
-    CHECK(!IsTopmost(ordinary));
+    CHECK(HasTopmostStyle(topmost));
+    CHECK(!HasTopmostStyle(ordinary));
     // An ordinary window brought to the top stays below the topmost band.
     CHECK(SetWindowPos(ordinary, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
     CHECK(Above(topmost, ordinary));
     // Leaving the band: the window stays where it was, now an ordinary window.
     CHECK(SetWindowPos(topmost, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
-    CHECK(!IsTopmost(topmost));
+    CHECK(!HasTopmostStyle(topmost));
     CHECK(SetWindowPos(ordinary, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
     CHECK(Above(ordinary, topmost));
     // SWP_NOMOVE | SWP_NOSIZE kept the place and size.
