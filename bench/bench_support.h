@@ -1,6 +1,8 @@
 // What the benchmarks that time whole programs share: the build folder, a clock, medians.
 #pragma once
 
+#include "support/build_dir.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -9,12 +11,6 @@
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
-
-inline std::string BuildDir() {
-    // Absolute: the children start in folders of their own.
-    const char* dir = std::getenv("T98_BUILD_DIR");
-    return std::filesystem::absolute(dir ? dir : ".").string();
-}
 
 inline double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

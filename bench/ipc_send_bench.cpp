@@ -5,6 +5,7 @@
 #include "platform/common/profile.h"
 #include "platform/ipc/runtime_folder.h"
 #include "platform/win32.h"
+#include "support/build_dir.h"
 #include "support/idle_connections.h"
 
 #include <benchmark/benchmark.h>
@@ -20,12 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
 
 namespace {
 
-std::string StandinPath() {
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, length > 0 ? length : 0);
-    return path.substr(0, path.rfind("/bench/")) + "/tools/standins/Tesmara.exe";
-}
+std::string StandinPath() { return BuildDir() + "/tools/standins/Tesmara.exe"; }
 
 struct Windows {
     HWND local = nullptr;

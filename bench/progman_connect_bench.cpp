@@ -6,6 +6,7 @@
 #include "platform/ipc/published_entries.h"
 #include "platform/kernel32/paths.h"
 #include "platform/win32.h"
+#include "support/build_dir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,12 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
 
 namespace {
 
-std::string ProgmanPath() {
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, length > 0 ? length : 0);
-    return path.substr(0, path.rfind("/bench/")) + "/tools/progman/progman";
-}
+std::string ProgmanPath() { return BuildDir() + "/tools/progman/progman"; }
 
 // A fresh prefix with a DDE client; servers of the prefix are ended on request and by Close,
 // which runs before the layer's own statics go.

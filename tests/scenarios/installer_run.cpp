@@ -1,6 +1,7 @@
 #include "scenarios/installer_run.h"
 
 #include "scenarios/child_process.h"
+#include "support/build_dir.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,12 +19,6 @@ const char kInstalledTo[] = "Program Files/Vintrel/Skyledger";
 namespace {
 
 const int kRunTimeoutMs = 60000;
-
-std::string BuildDir() {
-    // Absolute: the children start in folders of their own.
-    const char* dir = std::getenv("T98_BUILD_DIR");
-    return fs::absolute(dir ? dir : ".").string();
-}
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

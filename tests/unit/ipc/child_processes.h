@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/common/profile.h"
+#include "support/build_dir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,15 +20,6 @@
 extern char** environ;
 
 namespace testing_ipc {
-
-// Where the build put the tools: T98_BUILD_DIR under CTest, else the test program's own folder.
-inline std::string BuildDir() {
-    if (const char* dir = getenv("T98_BUILD_DIR")) return dir;
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, length > 0 ? length : 0);
-    return path.substr(0, path.rfind('/'));
-}
 
 inline std::string StandinPath(const char* program) { return BuildDir() + "/tools/standins/" + program; }
 inline std::string ProgmanPath() { return BuildDir() + "/tools/progman/progman"; }

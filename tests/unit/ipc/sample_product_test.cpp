@@ -9,7 +9,7 @@
 namespace fs = std::filesystem;
 
 TEST(SampleProduct, HoldsEveryFileTheManifestNamesAndTheInstaller) {
-    fs::path folder = testing_ipc::BuildDir() + "/sample-product";
+    fs::path folder = BuildDir() + "/sample-product";
     int files = 0;
     for (const ManifestEntry& row : InstallManifest) {
         if (strcmp(row.fileName, JUST_DIR_MARKER) == 0) continue;
