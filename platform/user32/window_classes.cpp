@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <strings.h>
+#include <vector>
 
 namespace layer {
 
@@ -25,6 +26,17 @@ WindowClass* Lookup(LPCSTR name) {
             return c.get();
     }
     return nullptr;
+}
+
+// Class atoms live above the integer atoms, in MAXINTATOM..0xFFFF, as on Windows:
+// the lowest one free, or 0 when all are taken.
+ATOM FreeClassAtom() {
+    std::vector<bool> taken(0x10000 - MAXINTATOM);
+    for (auto& c : Classes())
+        if (c->atom >= MAXINTATOM) taken[c->atom - MAXINTATOM] = true;
+    for (size_t i = 0; i < taken.size(); ++i)
+        if (!taken[i]) return static_cast<ATOM>(MAXINTATOM + i);
+    return 0;
 }
 
 void RegisterSystemClasses() {
@@ -75,9 +87,11 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
     c->icon = wndClass->hIcon;
     c->cursor = wndClass->hCursor;
     c->background = wndClass->hbrBackground;
-    // Class atoms live above the integer atoms, in MAXINTATOM..0xFFFF, as on Windows.
-    ATOM atom = MAXINTATOM;
-    while (Lookup(MAKEINTRESOURCEA(atom))) ++atom;
+    ATOM atom = FreeClassAtom();
+    if (!atom) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
     c->atom = atom;
     Classes().push_back(std::move(c));
     return atom;

@@ -1,6 +1,8 @@
 #include "window_fixture.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,30 @@ TEST_F(WindowLifecycleTest, StaleAndForgedHandlesAreRefused) {
         EXPECT_FALSE(IsWindow(h));
     }
     EXPECT_TRUE(IsWindow(live));
+}
+
+// Class atoms run from 0xC000 to 0xFFFF: once all are taken, registering fails
+// instead of handing out atom 0 for a class it did register.
+TEST_F(WindowLifecycleTest, ClassAtomsRunOutWithAFailure) {
+    std::vector<std::string> names;
+    ATOM atom = 0;
+    for (int i = 0; i <= 0x4000; ++i) {
+        names.push_back("Filler" + std::to_string(i));
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = names.back().c_str();
+        SetLastError(0xdeadbeef);
+        atom = RegisterClassA(&wc);
+        if (!atom) break;
+    }
+    EXPECT_EQ(atom, 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    for (const std::string& name : names) UnregisterClassA(name.c_str(), nullptr);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "AfterTheFillers";
+    EXPECT_NE(RegisterClassA(&wc), 0);
+    UnregisterClassA("AfterTheFillers", nullptr);
 }
 
 }  // namespace
