@@ -8,7 +8,8 @@
 namespace layer {
 
 bool SyncFolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
+    size_t end = path.find_last_not_of('/');
+    size_t slash = end == std::string::npos ? 0 : path.rfind('/', end);
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;

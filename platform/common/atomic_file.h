@@ -20,7 +20,8 @@ enum class Durability { Synced, ForThisBootOnly };
 bool WriteFileAtomically(const std::string& path, const std::string& text, mode_t mode,
                          Durability durability = Durability::Synced);
 
-// Makes what was last created, renamed or removed in path's folder durable (fsync of the folder).
+// Makes what was last created, renamed or removed in the folder that holds path durable (fsync of
+// that folder); a final slash of path is no part of the name.
 bool SyncFolderOf(const std::string& path);
 
 }  // namespace layer

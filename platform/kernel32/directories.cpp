@@ -1,3 +1,4 @@
+#include "platform/common/atomic_file.h"
 #include "platform/kernel32/paths.h"
 #include "platform/win32.h"
 
@@ -23,6 +24,9 @@ BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
     if (host.readOnly) return Fail(ERROR_WRITE_PROTECT);
     if (mkdir(host.path.c_str(), 0777) != 0)
         return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : layer::Win32ErrorFromErrno(errno));
+    // The copies into the new folder are synced; its own name in its parent must be too, or a
+    // power cut could take the folder and all they wrote with it. The folder is made either way.
+    layer::SyncFolderOf(host.path);
     return TRUE;
 }
 

@@ -1,6 +1,6 @@
 // What an install wrote survives a crash or a power cut: a copy killed at its
-// rename leaves nothing after the next run, and every copy, the registration
-// and the group's shortcut files are synced before they count as done. The
+// rename leaves nothing after the next run, and every folder it made, every copy,
+// the registration and the group's shortcut files are synced before they count as done. The
 // system calls are watched (and the kill delivered) by strace.
 #include "scenarios/install_checks.h"
 
@@ -64,7 +64,7 @@ class DurableInstall : public InstallerRun {
 protected:
     std::vector<std::string> Traced(const std::string& log) const {
         return {kStrace, "-f", "-y", "-qq", "-o", root + "/" + log, "-e",
-                "trace=fsync,fdatasync,linkat,rename,renameat,renameat2"};
+                "trace=fsync,fdatasync,linkat,rename,renameat,renameat2,mkdir,mkdirat"};
     }
 
     std::vector<std::string> TemporariesLeft() const {
@@ -120,6 +120,22 @@ TEST_F(DurableInstall, CopiesRegistrationAndShortcutsAreSyncedBeforeTheyCount) {
         ExpectSyncedAround(setup, at, folder + "/", folder);
         lastCopy = std::max(lastCopy, at);
     }
+
+    // Each folder it made: its name in its parent, before anything is copied into it.
+    int folders = 0;
+    const std::string installed = OnDriveC(kInstalledTo);
+    for (size_t i = 0; i < setup.size(); ++i) {
+        if ((setup[i].name != "mkdir" && setup[i].name != "mkdirat") || !setup[i].succeeded) continue;
+        size_t open = setup[i].arguments.find('"'), close = setup[i].arguments.find('"', open + 1);
+        fs::path made = setup[i].arguments.substr(open + 1, close - open - 1);
+        if (made.string().rfind(installed, 0) != 0) continue;
+        long after = NearestSync(setup, i, 1);
+        ASSERT_GE(after, 0) << "no sync after making " << made;
+        EXPECT_NE(setup[after].arguments.find("<" + made.parent_path().string() + ">)"), std::string::npos)
+            << setup[after].arguments << " after making " << made;
+        ++folders;
+    }
+    EXPECT_GE(folders, 2);
 
     // The registration: each of its seven values is synced in the hive's log as it is written.
     int logSyncs = 0;

@@ -68,7 +68,11 @@ std::string FindGroupFolder(const std::string& programs, const std::string& grou
 bool MakeGroupFolder(const std::string& programs, const std::string& group) {
     if (!IsSafeEntryName(group)) return false;
     if (!FindGroupFolder(programs, group).empty()) return true;
-    return mkdir((programs + "/" + group).c_str(), 0755) == 0;
+    const std::string folder = programs + "/" + group;
+    // Its shortcut files are synced as they are written; the group's own name must be too.
+    if (mkdir(folder.c_str(), 0755) != 0) return false;
+    layer::SyncFolderOf(folder);
+    return true;
 }
 
 bool RemoveGroupFolder(const std::string& folder) {
