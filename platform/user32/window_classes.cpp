@@ -3,9 +3,12 @@
 #include "platform/user32/window_class_registry.h"
 #include "platform/user32/window_internal.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
-#include <strings.h>
-#include <vector>
+#include <string>
+#include <unordered_map>
 
 namespace layer {
 
@@ -15,28 +18,41 @@ namespace {
 
 constexpr int kMaxExtraBytes = 4096;
 
-std::vector<std::unique_ptr<WindowClass>>& Classes() {
-    static std::vector<std::unique_ptr<WindowClass>> classes;
-    return classes;
+// The process's classes by atom and by name (folded to lower case, as names match without regard to case).
+struct ClassTable {
+    std::map<ATOM, std::unique_ptr<WindowClass>> byAtom;
+    std::unordered_map<std::string, WindowClass*> byName;
+    unsigned lowestMaybeFree = MAXINTATOM;  // no atom below it is free
+};
+
+ClassTable& Classes() {
+    static ClassTable table;
+    return table;
+}
+
+std::string Folded(const char* name) {
+    std::string folded(name);
+    for (char& ch : folded) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    return folded;
 }
 
 WindowClass* Lookup(LPCSTR name) {
-    for (auto& c : Classes()) {
-        if (IS_INTRESOURCE(name) ? c->atom == LOWORD(name) : strcasecmp(c->name.c_str(), name) == 0)
-            return c.get();
+    ClassTable& table = Classes();
+    if (IS_INTRESOURCE(name)) {
+        auto found = table.byAtom.find(LOWORD(name));
+        return found == table.byAtom.end() ? nullptr : found->second.get();
     }
-    return nullptr;
+    auto found = table.byName.find(Folded(name));
+    return found == table.byName.end() ? nullptr : found->second;
 }
 
 // Class atoms live above the integer atoms, in MAXINTATOM..0xFFFF, as on Windows:
 // the lowest one free, or 0 when all are taken.
 ATOM FreeClassAtom() {
-    std::vector<bool> taken(0x10000 - MAXINTATOM);
-    for (auto& c : Classes())
-        if (c->atom >= MAXINTATOM) taken[c->atom - MAXINTATOM] = true;
-    for (size_t i = 0; i < taken.size(); ++i)
-        if (!taken[i]) return static_cast<ATOM>(MAXINTATOM + i);
-    return 0;
+    ClassTable& table = Classes();
+    while (table.lowestMaybeFree <= 0xFFFF && table.byAtom.count(static_cast<ATOM>(table.lowestMaybeFree)))
+        ++table.lowestMaybeFree;
+    return table.lowestMaybeFree <= 0xFFFF ? static_cast<ATOM>(table.lowestMaybeFree) : 0;
 }
 
 void RegisterSystemClasses() {
@@ -93,7 +109,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
         return 0;
     }
     c->atom = atom;
-    Classes().push_back(std::move(c));
+    Classes().byName[Folded(c->name.c_str())] = c.get();
+    Classes().byAtom[atom] = std::move(c);
     return atom;
 }
 
@@ -107,13 +124,11 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE) {
         SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return FALSE;
     }
-    auto& all = Classes();
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if (it->get() == c) {
-            all.erase(it);
-            break;
-        }
-    }
+    ClassTable& table = Classes();
+    const ATOM atom = c->atom;
+    table.lowestMaybeFree = std::min<unsigned>(table.lowestMaybeFree, atom);
+    table.byName.erase(Folded(c->name.c_str()));
+    table.byAtom.erase(atom);  // c goes with it
     return TRUE;
 }
 
