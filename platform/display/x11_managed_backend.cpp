@@ -158,15 +158,15 @@ private:
         c_->pending.push_back(event);
     }
 
-    // Where the window manager put the surface: its top-left corner on the root window.
-    void NoteWhereItIs(SurfaceId id, X11Surface& s) {
-        Display* display = c_->display;
-        int x = 0, y = 0;
-        Window child;
-        if (!XTranslateCoordinates(display, s.XWindow(), DefaultRootWindow(display), 0, 0, &x, &y, &child)) return;
-        if (x == s.rect.left && y == s.rect.top) return;
-        s.rect = RectOffset(s.rect, x - s.rect.left, y - s.rect.top);
-        Push(InputKind::Moved, id, x, y);
+    // Where the window manager put the surface, as the notice itself tells: asking the server
+    // instead may catch a frame the window manager has not moved into place yet, and nothing
+    // follows when it does. A real notice gives the place on the root window only while the
+    // window is not framed; the window manager's own (synthetic) notice always does.
+    void NoteWhereItIs(SurfaceId id, X11Surface& s, const XConfigureEvent& e) {
+        if (e.serial < s.placedAt || (s.framed && !e.send_event)) return;
+        if (e.x == s.rect.left && e.y == s.rect.top) return;
+        s.rect = RectOffset(s.rect, e.x - s.rect.left, e.y - s.rect.top);
+        Push(InputKind::Moved, id, e.x, e.y);
     }
 
     void HandleEvent(XEvent& event) {
@@ -181,8 +181,11 @@ private:
             s.Present(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
             break;
         }
+        case ReparentNotify:
+            s.framed = event.xreparent.parent != DefaultRootWindow(c_->display);
+            break;
         case ConfigureNotify:
-            if (s.shown) NoteWhereItIs(id, s);
+            if (s.shown) NoteWhereItIs(id, s, event.xconfigure);
             break;
         case MotionNotify:
             Push(InputKind::MouseMove, id, s.rect.left + event.xmotion.x, s.rect.top + event.xmotion.y);

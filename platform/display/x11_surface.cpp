@@ -135,6 +135,7 @@ void X11Surface::Place(RECT screenRect, SharedPixels pixels) {
     hints->min_height = hints->max_height = height;
     XSetWMNormalHints(display, window_, hints);
     XFree(hints);
+    placedAt = NextRequest(display);
     XMoveResizeWindow(display, window_, screenRect.left, screenRect.top, unsigned(width), unsigned(height));
     rect = screenRect;
     pixels_ = std::move(pixels);

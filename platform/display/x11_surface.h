@@ -28,6 +28,8 @@ public:
     RECT rect = {};        // where the surface is on the screen, as placed or as the desktop moved it
     bool shown = false;
     bool closeBox = false;
+    bool framed = false;          // a child of the window manager's frame, not of the root window
+    unsigned long placedAt = 0;   // serial of the request that last placed it: older notices are stale
 
 private:
     void SetState(const char* state, bool on);

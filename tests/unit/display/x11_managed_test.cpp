@@ -76,6 +76,12 @@ protected:
         return atoms;
     }
     Atom Name(const char* atom) { return XInternAtom(peer_, atom, False); }
+    static layer::SurfaceLook Look(const char* title, const char* className) {
+        layer::SurfaceLook look;
+        look.title = title;
+        look.className = className;
+        return look;
+    }
 
     layer::Profile saved_;
     Display* peer_ = nullptr;
@@ -85,17 +91,12 @@ TEST_F(X11Managed, SurfacesShowTheirPixelsAndTellTheirLook) {
     const SIZE screen = layer::DisplaySize();
     EXPECT_EQ(screen.cx, DisplayWidth(peer_, DefaultScreen(peer_))) << "the metrics are the X screen's";
 
-    layer::SurfaceLook ownerLook;
-    ownerLook.title = "owner";
-    ownerLook.className = "OwnerClass";
     layer::SharedPixels ownerPixels = layer::PixelStore::Make(40, 30, 0x204060);
-    layer::DisplayCreateSurface(1, ownerLook);
+    layer::DisplayCreateSurface(1, Look("owner", "OwnerClass"));
     layer::DisplayPlaceSurface(1, RECT{0, 0, 40, 30}, ownerPixels);
     layer::DisplayShowSurface(1, true, true);
 
-    layer::SurfaceLook look;
-    look.title = "box";
-    look.className = "#32770";
+    layer::SurfaceLook look = Look("box", "#32770");
     look.owner = 1;
     look.topmost = true;
     look.dialog = true;
@@ -143,6 +144,50 @@ TEST_F(X11Managed, SurfacesShowTheirPixelsAndTellTheirLook) {
     EXPECT_EQ(seen, 0x00FF00u);
     layer::DisplayDestroySurface(2);
     layer::DisplayDestroySurface(1);
+}
+
+// The peer frames the surface as a reparenting window manager does: the frame starts in the
+// corner and goes, untold, to where the surface asked to be; a move after that comes with the
+// window manager's synthetic ConfigureNotify. Only that move is news to the layer.
+TEST_F(X11Managed, SurfacesLearnTheirPlaceFromTheWindowManagersNotice) {
+    layer::SharedPixels pixels = layer::PixelStore::Make(64, 48, 0x336699);
+    layer::DisplayCreateSurface(3, Look("framed", "Framed"));
+    layer::DisplayPlaceSurface(3, RECT{20, 10, 84, 58}, pixels);
+    layer::DisplayPlaceSurface(3, RECT{50, 60, 114, 108}, pixels);
+    layer::DisplayShowSurface(3, true, false);
+    std::vector<POINT> moves;
+    auto drain = [&] {
+        XSync(peer_, False);
+        for (int i = 0; i < 20; ++i, usleep(10000))
+            for (layer::InputEvent e; layer::DisplayNextInput(&e);)
+                if (e.kind == layer::InputKind::Moved && e.surface == 3) moves.push_back(POINT{e.x, e.y});
+    };
+    const Window client = Mapped("framed");
+    ASSERT_NE(client, 0u);
+    const Window frame = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 64, 48, 0, 0, 0);
+    XReparentWindow(peer_, client, frame, 1, 1);
+    XMoveWindow(peer_, client, 0, 0);
+    XMapWindow(peer_, frame);
+    drain();
+    XMoveWindow(peer_, frame, 50, 60);
+    drain();
+
+    XMoveWindow(peer_, frame, 100, 120);
+    XEvent notice{};
+    notice.xconfigure.type = ConfigureNotify;
+    notice.xconfigure.event = notice.xconfigure.window = client;
+    notice.xconfigure.x = 100;
+    notice.xconfigure.y = 120;
+    notice.xconfigure.width = 64;
+    notice.xconfigure.height = 48;
+    XSendEvent(peer_, client, False, StructureNotifyMask, &notice);
+    drain();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].x, 100);
+    EXPECT_EQ(moves[0].y, 120);
+    layer::DisplayDestroySurface(3);
+    XDestroyWindow(peer_, frame);
+    XSync(peer_, False);
 }
 
 }  // namespace
