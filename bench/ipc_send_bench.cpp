@@ -7,6 +7,7 @@
 #include "platform/win32.h"
 #include "support/build_dir.h"
 #include "support/idle_connections.h"
+#include "support/scratch_machine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,15 +28,10 @@ struct Windows {
     HWND local = nullptr;
     HWND remote = nullptr;
     pid_t standin = 0;
-    std::string prefix;
+    ScratchMachine scratch;
 
     Windows() {
-        char folder[] = "/tmp/t98-ipc-bench-XXXXXX";
-        prefix = mkdtemp(folder);
-        layer::Profile profile = layer::CurrentProfile();
-        profile.prefix = prefix;
-        profile.display = "headless";
-        layer::SetProfile(profile);
+        layer::SetProfile(scratch.Prepare("ipc-bench"));
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "BenchLocal";
@@ -43,7 +39,7 @@ struct Windows {
         local = CreateWindowExA(0, "BenchLocal", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
                                 nullptr);
         std::string program = StandinPath();
-        std::string prefixSetting = "T98_PREFIX=" + prefix;
+        std::string prefixSetting = "T98_PREFIX=" + scratch.prefix();
         char* argv[] = {&program[0], nullptr};
         char* envp[] = {&prefixSetting[0], const_cast<char*>("T98_DISPLAY=headless"), nullptr};
         posix_spawn(&standin, program.c_str(), nullptr, nullptr, argv, envp);
@@ -55,8 +51,7 @@ struct Windows {
     ~Windows() {
         kill(standin, SIGKILL);
         waitpid(standin, nullptr, 0);
-        std::string command = "rm -rf '" + prefix + "'";
-        if (system(command.c_str()) != 0) return;
+        scratch.Restore();
     }
 };
 

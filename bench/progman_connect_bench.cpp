@@ -7,6 +7,7 @@
 #include "platform/kernel32/paths.h"
 #include "platform/win32.h"
 #include "support/build_dir.h"
+#include "support/scratch_machine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,19 +24,15 @@ namespace {
 
 std::string ProgmanPath() { return BuildDir() + "/tools/progman/progman"; }
 
-// A fresh prefix with a DDE client; servers of the prefix are ended on request and by Close,
-// which runs before the layer's own statics go.
+// A fresh prefix and desktop with a DDE client; servers of the prefix are ended on request and
+// by Close, which runs before the layer's own statics go.
 struct Machine {
-    std::string prefix;
+    ScratchMachine scratch;
     DWORD client = 0;
     HSZ progman = nullptr;
 
     Machine() {
-        char folder[] = "/tmp/t98-progman-bench-XXXXXX";
-        prefix = mkdtemp(folder);
-        layer::Profile profile = layer::CurrentProfile();
-        profile.prefix = prefix;
-        profile.display = "headless";
+        layer::Profile profile = scratch.Prepare("progman-bench");
         profile.progmanProgram = ProgmanPath();
         layer::SetProfile(profile);
         DdeInitializeA(&client, nullptr, APPCMD_CLIENTONLY, 0);
@@ -44,8 +41,7 @@ struct Machine {
     void Close() {
         EndServers();
         DdeUninitialize(client);
-        std::string command = "rm -rf '" + prefix + "'";
-        if (system(command.c_str()) != 0) return;
+        scratch.Restore();
     }
     void EndServers() {
         for (const layer::PublishedEntry& entry : layer::ListEntries("services")) {
