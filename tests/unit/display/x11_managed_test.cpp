@@ -217,11 +217,16 @@ TEST_F(X11Managed, ExtremePlacesAndSizesGetTheNearestXHolds) {
     for (const Case& c : cases) {
         MoveWindow(hwnd, c.x, c.y, c.width, c.height, TRUE);
         SetWindowPos(hwnd, nullptr, c.x, c.y, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
-        for (layer::InputEvent e; layer::DisplayNextInput(&e);) {
-        }
-        XSync(peer_, False);
+        // The layer's requests reach the server on their own connection: wait for them.
         XWindowAttributes attributes{};
-        ASSERT_TRUE(XGetWindowAttributes(peer_, client, &attributes));
+        for (int i = 0; i < 100; ++i, usleep(10000)) {
+            for (layer::InputEvent e; layer::DisplayNextInput(&e);) {
+            }
+            ASSERT_TRUE(XGetWindowAttributes(peer_, client, &attributes));
+            if (attributes.x == c.xX && attributes.y == c.xY && attributes.width == c.xWidth &&
+                attributes.height == c.xHeight)
+                break;
+        }
         EXPECT_EQ(attributes.x, c.xX) << c.x;
         EXPECT_EQ(attributes.y, c.xY) << c.y;
         EXPECT_EQ(attributes.width, c.xWidth) << c.width;
