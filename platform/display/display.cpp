@@ -3,7 +3,7 @@
 #include "platform/common/profile.h"
 #include "platform/display/display_backend.h"
 #include "platform/display/png_file.h"
-#include "platform/gdi32/gdi_internal.h"
+#include "platform/gdi32/display_format.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +18,10 @@ constexpr int kMaxScreenSide = 16384;
 struct DisplayState {
     bool open = false;
     SharedPixels screen;
-    std::unique_ptr<DisplayBackend> backend;
+    // Exactly one of the two while open; backend is whichever it is.
+    std::unique_ptr<ScreenBackend> screenBackend;
+    std::unique_ptr<SurfaceBackend> surfaceBackend;
+    DisplayBackend* backend = nullptr;
 };
 
 DisplayState& State() {
@@ -39,7 +42,7 @@ bool SizeIsSane(int width, int height) {
 
 DisplayBackend* Backend() {
     DisplayOpen();
-    return State().backend.get();
+    return State().backend;
 }
 
 }  // namespace
@@ -57,21 +60,25 @@ void DisplayOpen() {
     std::string error;
     if (wanted == "x11") {
         SIZE real = {};
-        state.backend = MakeX11ManagedBackend(&real, &depth, &error);
-        if (state.backend && SizeIsSane(real.cx, real.cy)) size = real;
+        state.surfaceBackend = MakeX11ManagedBackend(&real, &depth, &error);
+        if (state.surfaceBackend && SizeIsSane(real.cx, real.cy)) size = real;
     }
     state.screen = PixelStore::Make(size.cx, size.cy, PixelFromColorref(profile.sysColors[COLOR_BACKGROUND]));
-    if (wanted == "x11-desktop") state.backend = MakeX11DesktopBackend(state.screen->Buffer(), &error);
-    if (!state.backend) {
+    if (wanted == "x11-desktop") state.screenBackend = MakeX11DesktopBackend(state.screen->Buffer(), &error);
+    if (!state.surfaceBackend && !state.screenBackend) {
         if (!error.empty()) std::fprintf(stderr, "t98: %s; running headless\n", error.c_str());
-        state.backend = MakeHeadlessBackend(profile.snapshotDir);
+        state.screenBackend = MakeHeadlessBackend(profile.snapshotDir);
     }
+    state.backend = state.surfaceBackend ? static_cast<DisplayBackend*>(state.surfaceBackend.get())
+                                         : state.screenBackend.get();
     SetDisplayFormat(size.cx, size.cy, depth);
 }
 
 void DisplayClose() {
     DisplayState& state = State();
-    state.backend.reset();
+    state.backend = nullptr;
+    state.surfaceBackend.reset();
+    state.screenBackend.reset();
     // Contexts still drawing on the screen hold the pixels, but draw no more.
     if (state.screen) state.screen->Release();
     state.screen.reset();
@@ -81,7 +88,10 @@ void DisplayClose() {
 
 std::string DisplayBackendName() { return Backend()->Name(); }
 
-bool DisplayManagesWindows() { return Backend()->ManagesWindows(); }
+SurfaceBackend* DisplaySurfaces() {
+    DisplayOpen();
+    return State().surfaceBackend.get();
+}
 
 PixelBuffer DisplayScreen() { return DisplayScreenPixels()->Buffer(); }
 
@@ -90,21 +100,12 @@ SharedPixels DisplayScreenPixels() {
     return State().screen;
 }
 
-void DisplayPresent(RECT changed) { Backend()->Present(DisplayScreen(), changed); }
+void DisplayPresent(RECT changed) {
+    DisplayOpen();
+    if (ScreenBackend* backend = State().screenBackend.get()) backend->Present(DisplayScreen(), changed);
+}
 
 bool DisplayWritePng(const std::string& path) { return WritePngFile(DisplayScreen(), path); }
-
-void DisplayCreateSurface(SurfaceId id, const SurfaceLook& look) { Backend()->CreateSurface(id, look); }
-void DisplayDestroySurface(SurfaceId id) { Backend()->DestroySurface(id); }
-void DisplaySetLook(SurfaceId id, const SurfaceLook& look) { Backend()->SetLook(id, look); }
-void DisplayPlaceSurface(SurfaceId id, RECT screenRect, SharedPixels pixels) {
-    Backend()->PlaceSurface(id, screenRect, std::move(pixels));
-}
-void DisplayShowSurface(SurfaceId id, bool shown, bool activate) { Backend()->ShowSurface(id, shown, activate); }
-void DisplayPresentSurface(SurfaceId id, RECT changed) { Backend()->PresentSurface(id, changed); }
-void DisplayRaiseSurface(SurfaceId id) { Backend()->RaiseSurface(id); }
-void DisplayGrabPointer(SurfaceId id) { Backend()->GrabPointer(id); }
-void DisplayBeginMove(SurfaceId id, POINT screenPoint) { Backend()->BeginMove(id, screenPoint); }
 
 int DisplayInputFd() {
     DisplayState& state = State();

@@ -48,35 +48,20 @@ void DisplayOpen();
 void DisplayClose();
 // The backend's name: "headless", "x11" or "x11-desktop".
 std::string DisplayBackendName();
-// True when every top-level window is a surface of its own rather than part of one screen.
-bool DisplayManagesWindows();
+// The open display's surfaces when every top-level window is one of its own (x11), or
+// nullptr when the display shows one screen composed of the windows (headless, x11-desktop).
+class SurfaceBackend;
+SurfaceBackend* DisplaySurfaces();
 
 // The screen: the virtual screen the window manager composes, or (managed windows)
 // an off-screen screen of the real screen's size that the desktop's contexts draw into.
 PixelBuffer DisplayScreen();
 // The same screen as shared pixels, for the desktop's device contexts.
 SharedPixels DisplayScreenPixels();
-// Shows a changed rectangle of the virtual screen.
+// Shows a changed rectangle of the composed screen (a display of surfaces shows none).
 void DisplayPresent(RECT changed);
 // Writes the screen as a PNG file; false on failure.
 bool DisplayWritePng(const std::string& path);
-
-// Surfaces of top-level windows (managed windows only; the others ignore these).
-void DisplayCreateSurface(SurfaceId id, const SurfaceLook& look);
-void DisplayDestroySurface(SurfaceId id);
-void DisplaySetLook(SurfaceId id, const SurfaceLook& look);
-// The surface's place on the screen and the pixels it shows (its window's backing store).
-void DisplayPlaceSurface(SurfaceId id, RECT screenRect, SharedPixels pixels);
-// Shown with activate false, the desktop is asked not to give the surface the focus.
-void DisplayShowSurface(SurfaceId id, bool shown, bool activate);
-// Sends a changed rectangle of the surface's pixels (surface coordinates) to the screen.
-void DisplayPresentSurface(SurfaceId id, RECT changed);
-// Asks the desktop to raise and focus the surface.
-void DisplayRaiseSurface(SurfaceId id);
-// Mouse capture: every pointer event goes to this surface until released (0: release).
-void DisplayGrabPointer(SurfaceId id);
-// Lets the desktop's window manager move the surface with the pointer, pressed at a screen point.
-void DisplayBeginMove(SurfaceId id, POINT screenPoint);
 
 // A file descriptor that becomes readable when input may be waiting, or -1 (headless).
 int DisplayInputFd();

@@ -7,13 +7,16 @@
 namespace layer {
 namespace {
 
-class HeadlessBackend : public DisplayBackend {
+class HeadlessBackend : public ScreenBackend {
 public:
     explicit HeadlessBackend(std::string snapshotDir) : snapshotDir_(std::move(snapshotDir)) {}
     const char* Name() const override { return "headless"; }
     void Present(const PixelBuffer& screen, RECT) override {
         if (!snapshotDir_.empty()) WritePngFile(screen, snapshotDir_ + "/screen.png");
     }
+    // Nobody types on a screen in memory: input comes from InjectInput alone.
+    int InputFd() const override { return -1; }
+    bool NextInput(InputEvent*) override { return false; }
 
 private:
     std::string snapshotDir_;
@@ -21,7 +24,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DisplayBackend> MakeHeadlessBackend(const std::string& snapshotDir) {
+std::unique_ptr<ScreenBackend> MakeHeadlessBackend(const std::string& snapshotDir) {
     return std::make_unique<HeadlessBackend>(snapshotDir);
 }
 

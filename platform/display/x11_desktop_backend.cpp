@@ -6,7 +6,7 @@
 namespace layer {
 namespace {
 
-class X11DesktopBackend : public DisplayBackend {
+class X11DesktopBackend : public ScreenBackend {
 public:
     explicit X11DesktopBackend(std::unique_ptr<X11Window> window) : window_(std::move(window)) {}
     const char* Name() const override { return "x11-desktop"; }
@@ -20,7 +20,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DisplayBackend> MakeX11DesktopBackend(PixelBuffer screen, std::string* error) {
+std::unique_ptr<ScreenBackend> MakeX11DesktopBackend(PixelBuffer screen, std::string* error) {
     std::unique_ptr<X11Window> window = X11Window::Open(screen, error);
     if (!window) return nullptr;
     return std::make_unique<X11DesktopBackend>(std::move(window));

@@ -1,5 +1,8 @@
 #include "platform/display/x11_surface.h"
 
+#include "platform/display/x11_errors.h"
+#include "platform/display/x11_image.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
@@ -16,6 +19,10 @@ namespace layer {
 namespace {
 
 const long kNoUserTime = 0;
+
+// X holds positions in 16 signed bits and sizes in 15 (the server refuses a size of 0).
+int XPosition(long long value) { return int(std::clamp<long long>(value, -32768, 32767)); }
+int XSize(long long value) { return int(std::clamp<long long>(value, 1, 32767)); }
 
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
@@ -100,8 +107,7 @@ void X11Surface::SetLook(const SurfaceLook& look, Window owner) {
                         reinterpret_cast<const unsigned char*>(look.icon.data()), int(look.icon.size()));
     const bool wasTopmost = look_.topmost, wasFullScreen = look_.fullScreen;
     look_ = look;
-    closeBox = look.closeBox;
-    if (shown) {
+    if (shown_) {
         if (look.topmost != wasTopmost) SetState("_NET_WM_STATE_ABOVE", look.topmost);
         if (look.fullScreen != wasFullScreen) SetState("_NET_WM_STATE_FULLSCREEN", look.fullScreen);
     }
@@ -124,27 +130,30 @@ void X11Surface::SetState(const char* state, bool on) {
 
 void X11Surface::Place(RECT screenRect, SharedPixels pixels) {
     Display* display = c_.display;
-    const int width = std::max<int>(1, screenRect.right - screenRect.left);
-    const int height = std::max<int>(1, screenRect.bottom - screenRect.top);
+    // The layer keeps the place the program gave; X gets the nearest it can hold.
+    const int x = XPosition(screenRect.left), y = XPosition(screenRect.top);
+    const int width = XSize((long long)screenRect.right - screenRect.left);
+    const int height = XSize((long long)screenRect.bottom - screenRect.top);
     XSizeHints* hints = XAllocSizeHints();
     // The program chose the place; the size is fixed, as the frame the layer draws is.
     hints->flags = USPosition | PPosition | PMinSize | PMaxSize;
-    hints->x = screenRect.left;
-    hints->y = screenRect.top;
+    hints->x = x;
+    hints->y = y;
     hints->min_width = hints->max_width = width;
     hints->min_height = hints->max_height = height;
     XSetWMNormalHints(display, window_, hints);
     XFree(hints);
-    placedAt = NextRequest(display);
-    XMoveResizeWindow(display, window_, screenRect.left, screenRect.top, unsigned(width), unsigned(height));
-    rect = screenRect;
+    placedAt_ = NextRequest(display);
+    XMoveResizeWindow(display, window_, x, y, unsigned(width), unsigned(height));
+    rect_ = screenRect;
+    placedXAt_ = POINT{x, y};
     pixels_ = std::move(pixels);
 }
 
 void X11Surface::Show(bool show, bool activate) {
-    if (show == shown) return;
+    if (show == shown_) return;
     Display* display = c_.display;
-    shown = show;
+    shown_ = show;
     if (!show) {
         XWithdrawWindow(display, window_, DefaultScreen(display));
         return;
@@ -163,9 +172,57 @@ void X11Surface::Show(bool show, bool activate) {
     XMapWindow(display, window_);
 }
 
+bool X11Surface::NoteConfigure(const XConfigureEvent& e, POINT* movedTo) {
+    // Where the window manager put the surface, as the notice itself tells: asking the server
+    // instead may catch a frame the window manager has not moved into place yet, and nothing
+    // follows when it does. A real notice gives the place on the root window only while the
+    // window is not framed; the window manager's own (synthetic) notice always does.
+    if (!shown_ || e.serial < placedAt_ || (framed_ && !e.send_event)) return false;
+    if (e.x == placedXAt_.x && e.y == placedXAt_.y) return false;
+    rect_ = RECT{e.x, e.y, e.x + (rect_.right - rect_.left), e.y + (rect_.bottom - rect_.top)};
+    placedXAt_ = POINT{e.x, e.y};
+    *movedTo = placedXAt_;
+    return true;
+}
+
+// A segment the server can read; false, and nothing left behind, where it cannot
+// (a server on another machine, or one that refuses the attach).
+bool X11Surface::AttachSharedImage(int width, int height) {
+    Display* display = c_.display;
+    image_ = XShmCreateImage(display, c_.visual, unsigned(c_.depth), ZPixmap, nullptr, &segment_, unsigned(width),
+                             unsigned(height));
+    if (!image_) return false;
+    segment_.shmid = shmget(IPC_PRIVATE, size_t(image_->bytes_per_line) * size_t(height), IPC_CREAT | 0600);
+    void* address = segment_.shmid >= 0 ? shmat(segment_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    bool attached = false;
+    if (address != reinterpret_cast<void*>(-1)) {
+        segment_.shmaddr = image_->data = static_cast<char*>(address);
+        segment_.readOnly = False;
+        X11ErrorTrap trap(display);
+        XShmAttach(display, &segment_);
+        attached = !trap.Failed();
+    }
+    if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+    if (attached) return true;
+    if (address != reinterpret_cast<void*>(-1)) shmdt(address);
+    XDestroyImage(image_);  // frees the image alone: its data was the segment
+    image_ = nullptr;
+    segment_ = XShmSegmentInfo{};
+    return false;
+}
+
+void X11Surface::WaitForSharedRead() {
+    Display* display = c_.display;
+    // The server has read the segment once it has processed the put: a round trip
+    // only when no reply since has told so already.
+    if (putSerial_ && LastKnownRequestProcessed(display) < putSerial_) XSync(display, False);
+    putSerial_ = 0;
+}
+
 void X11Surface::DropImage() {
     if (!image_) return;
     if (segment_.shmaddr) {
+        putSerial_ = 0;
         XShmDetach(c_.display, &segment_);
         XSync(c_.display, False);  // the server lets go before the memory does
         shmdt(segment_.shmaddr);
@@ -178,7 +235,7 @@ void X11Surface::DropImage() {
 }
 
 void X11Surface::Present(RECT changed) {
-    if (!pixels_ || !shown) return;
+    if (!pixels_ || !shown_) return;
     PixelBuffer now = pixels_->Buffer();
     if (!now.pixels) return;
     const int left = std::max<int>(0, changed.left), top = std::max<int>(0, changed.top);
@@ -189,32 +246,13 @@ void X11Surface::Present(RECT changed) {
     if (image_ && (image_->width != now.width || image_->height != now.height ||
                    (!segment_.shmaddr && image_->data != reinterpret_cast<char*>(now.pixels))))
         DropImage();
+    if (sharedMemory_ && !image_ && !AttachSharedImage(now.width, now.height)) sharedMemory_ = false;
     if (sharedMemory_) {
-        if (!image_) {
-            image_ = XShmCreateImage(display, c_.visual, unsigned(c_.depth), ZPixmap, nullptr, &segment_,
-                                     unsigned(now.width), unsigned(now.height));
-            segment_.shmid = image_ ? shmget(IPC_PRIVATE, size_t(image_->bytes_per_line) * size_t(now.height),
-                                             IPC_CREAT | 0600)
-                                    : -1;
-            void* address = segment_.shmid >= 0 ? shmat(segment_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-            if (address == reinterpret_cast<void*>(-1)) {
-                if (image_) XDestroyImage(image_);
-                if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);
-                image_ = nullptr;
-                segment_ = XShmSegmentInfo{};
-                sharedMemory_ = false;
-                Present(changed);
-                return;
-            }
-            segment_.shmaddr = image_->data = static_cast<char*>(address);
-            segment_.readOnly = False;
-            XShmAttach(display, &segment_);
-            XSync(display, False);
-            shmctl(segment_.shmid, IPC_RMID, nullptr);  // gone once both sides detach
-        }
+        WaitForSharedRead();
         for (int y = top; y < bottom; ++y)
             std::memcpy(image_->data + size_t(y) * size_t(image_->bytes_per_line) + size_t(left) * 4,
                         now.pixels + size_t(y) * size_t(now.width) + size_t(left), size_t(right - left) * 4);
+        putSerial_ = NextRequest(display);
         XShmPutImage(display, window_, gc_, image_, left, top, left, top, unsigned(right - left),
                      unsigned(bottom - top), False);
     } else {

@@ -19,21 +19,27 @@ public:
     X11Surface& operator=(const X11Surface&) = delete;
 
     Window XWindow() const { return window_; }
+    bool Shown() const { return shown_; }
+    // Where the layer has the surface on its screen, as placed or as the desktop moved it.
+    POINT Origin() const { return POINT{rect_.left, rect_.top}; }
     // owner: the owner's X window, or 0.
     void SetLook(const SurfaceLook& look, Window owner);
     void Place(RECT screenRect, SharedPixels pixels);
     void Show(bool shown, bool activate);
     void Present(RECT changed);
 
-    RECT rect = {};        // where the surface is on the screen, as placed or as the desktop moved it
-    bool shown = false;
-    bool closeBox = false;
-    bool framed = false;          // a child of the window manager's frame, not of the root window
-    unsigned long placedAt = 0;   // serial of the request that last placed it: older notices are stale
+    // The window manager framed the surface (parent is not root) or let it go again.
+    void NoteParent(bool framed) { framed_ = framed; }
+    // True, with the new top-left corner in *movedTo, when a configure notice says the
+    // desktop moved the surface somewhere the layer did not place it.
+    bool NoteConfigure(const XConfigureEvent& e, POINT* movedTo);
 
 private:
     void SetState(const char* state, bool on);
+    bool AttachSharedImage(int width, int height);
     void DropImage();
+    // Waits until the server has read the shared image of the last put, before it is rewritten.
+    void WaitForSharedRead();
 
     const X11Connection& c_;
     Window window_ = 0;
@@ -43,6 +49,12 @@ private:
     XImage* image_ = nullptr;       // over the pixels, or over the shared segment
     XShmSegmentInfo segment_ = {};  // shmaddr set while a segment is attached
     SurfaceLook look_;
+    RECT rect_ = {};
+    POINT placedXAt_ = {};      // the top-left corner as X holds it (clamped to its 16 bits)
+    bool shown_ = false;
+    bool framed_ = false;       // a child of the window manager's frame, not of the root window
+    unsigned long placedAt_ = 0;  // serial of the request that last placed it: older notices are stale
+    unsigned long putSerial_ = 0; // serial of the last shared put, until the server is known to be done with it
 };
 
 }  // namespace layer

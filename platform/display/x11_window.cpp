@@ -1,22 +1,14 @@
 #include "platform/display/x11_window.h"
 
+#include "platform/display/x11_image.h"
+#include "platform/display/x11_input.h"
+
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cerrno>
 
 namespace layer {
-namespace {
-
-InputEvent MouseEvent(InputKind kind, int x, int y, int button) {
-    InputEvent event{kind};
-    event.x = x;
-    event.y = y;
-    event.button = button;
-    return event;
-}
-
-}  // namespace
 
 std::unique_ptr<X11Window> X11Window::Open(PixelBuffer screen, std::string* error) {
     std::unique_ptr<X11Connection> connection = X11Connection::Open(error);
@@ -54,7 +46,7 @@ X11Window::X11Window(std::unique_ptr<X11Connection> connection, PixelBuffer scre
     image_ = CreateBorrowedImage(*connection_, screen.pixels, screen.width, screen.height);
     XMapWindow(display, window_);
     XFlush(display);
-    connection_->WakeIfQueued();
+    connection_->input.WakeIfQueued(display);
 }
 
 X11Window::~X11Window() {
@@ -71,47 +63,27 @@ void X11Window::Present(RECT changed) {
     if (left >= right || top >= bottom) return;
     XPutImage(connection_->display, window_, gc_, image_, left, top, left, top, right - left, bottom - top);
     XFlush(connection_->display);
-    connection_->WakeIfQueued();
+    connection_->input.WakeIfQueued(connection_->display);
 }
 
-int X11Window::InputFd() const { return connection_->readyFd; }
+int X11Window::InputFd() const { return connection_->input.ReadyFd(); }
 
 void X11Window::HandlePendingEvents() {
     Display* display = connection_->display;
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        switch (event.type) {
-        case Expose: {
+        if (TranslateX11Input(event, 0, POINT{0, 0}, &connection_->input)) continue;
+        if (event.type == Expose) {
             const XExposeEvent& e = event.xexpose;
             Present(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
-            break;
-        }
-        case MotionNotify:
-            connection_->pending.push_back(MouseEvent(InputKind::MouseMove, event.xmotion.x, event.xmotion.y, 0));
-            break;
-        case ButtonPress:
-        case ButtonRelease: {
-            const XButtonEvent& e = event.xbutton;
-            // Buttons 4 and up are the wheel and side buttons, which nothing here uses.
-            if (e.button < Button1 || e.button > Button3) break;
-            InputKind kind = event.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp;
-            connection_->pending.push_back(MouseEvent(kind, e.x, e.y, static_cast<int>(e.button)));
-            break;
-        }
-        case KeyPress:
-        case KeyRelease:
-            AppendKeyEvents(event.xkey, 0, &connection_->pending);
-            break;
-        default:
-            break;  // WM_DELETE_WINDOW among them: the installer closes from its own buttons.
         }
     }
 }
 
 bool X11Window::NextInput(InputEvent* event) {
-    if (connection_->pending.empty()) HandlePendingEvents();
-    return connection_->TakePending(event);
+    if (connection_->input.Empty()) HandlePendingEvents();
+    return connection_->input.Take(event);
 }
 
 }  // namespace layer

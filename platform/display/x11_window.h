@@ -4,7 +4,6 @@
 
 #include "platform/display/x11_connection.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 

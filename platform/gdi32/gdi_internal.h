@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/common/pixel_buffer.h"
+#include "platform/gdi32/display_format.h"
 #include "platform/win32.h"
 
 #include <cstddef>
@@ -21,11 +22,6 @@ bool PlaceBufferDC(HDC hdc, int originX, int originY, RECT clip);
 // Sets the clip of such a context to clip within the one it was created with (buffer
 // coordinates), e.g. to a paint's update rectangle.
 void SetBufferDCClip(HDC hdc, RECT clip);
-
-// The display's size and depth as devices and metrics report them, set by the display
-// when it opens (a real X screen's); 0 keeps the profile's (T98_SCREEN, T98_DEPTH).
-void SetDisplayFormat(int width, int height, int bitsPerPixel);
-SIZE DisplaySize();
 
 // A bitmap made from a packed DIB (BITMAPINFOHEADER, colour table, bits), as a
 // bitmap resource holds it. As a DIB section (LoadImageA with LR_CREATEDIBSECTION)

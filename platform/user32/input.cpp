@@ -3,6 +3,7 @@
 #include "platform/user32/event_sources.h"
 #include "platform/user32/window_geometry.h"
 #include "platform/user32/window_ops.h"
+#include "platform/user32/window_presentation.h"
 #include "platform/user32/window_surface.h"
 
 namespace layer {
@@ -45,7 +46,7 @@ void MoveOnDesktop(Window* target, const InputEvent& e) {
     if ((target->style & WS_CAPTION) != WS_CAPTION) return;
     RECT caption = ScreenRectOf(target);
     caption.bottom = ClientOriginOnScreen(target).y;
-    if (PtInRect(&caption, Cursor())) DisplayBeginMove(e.surface, Cursor());
+    if (PtInRect(&caption, Cursor())) CurrentPresentation().BeginMove(target, Cursor());
 }
 
 void DeliverMouse(const InputEvent& e) {

@@ -1,8 +1,8 @@
-// The screen: the visible top-level windows' backing stores copied in z-order
-// over the desktop colour, then shown by the display.
+// The composed screen: the visible top-level windows' backing stores copied in
+// z-order over the desktop colour, then shown by the display.
 #include "platform/display/display.h"
 #include "platform/user32/window_ops.h"
-#include "platform/user32/window_surface.h"
+#include "platform/user32/window_presentation.h"
 
 #include <algorithm>
 
@@ -25,12 +25,9 @@ void EnsureBackingStore(Window* top) {
     if (now.width != width || now.height != height) top->backing->Resize(width, height, face);
 }
 
-void ComposeScreen(RECT area) {
-    // Windows of their own on the desktop show their own pixels; there is no screen to compose.
-    if (DisplayManagesWindows()) {
-        PresentWindowsIn(area);
-        return;
-    }
+namespace {
+
+void Compose(RECT area) {
     PixelBuffer screen = DisplayScreen();
     RECT bounds = {0, 0, screen.width, screen.height};
     if (!screen.pixels || !IntersectRect(&area, &area, &bounds)) return;
@@ -55,5 +52,30 @@ void ComposeScreen(RECT area) {
     }
     DisplayPresent(area);
 }
+
+// Windows are pixels of the one screen: whatever changes, the area it changed is composed again.
+class ComposedScreen : public WindowPresentation {
+public:
+    // A window's creation, look and place show once its area is composed.
+    void Created(Window*) override {}
+    void Destroyed(Window*) override {}
+    void LookChanged(Window*) override {}
+    void Placed(Window*) override {}
+    void Shown(Window*, bool, bool) override {}
+    void Present(RECT screenArea) override { Compose(screenArea); }
+    void Raise(Window* top) override { Compose(top->rect); }
+    // The screen's pointer and its windows' moves are the layer's own already.
+    void GrabPointer(Window*) override {}
+    void BeginMove(Window*, POINT) override {}
+};
+
+}  // namespace
+
+WindowPresentation& ComposedScreenPresentation() {
+    static ComposedScreen composed;
+    return composed;
+}
+
+void ComposeScreen(RECT area) { CurrentPresentation().Present(area); }
 
 }  // namespace layer

@@ -1,5 +1,6 @@
 // Activation, foreground, keyboard focus and mouse capture.
 #include "platform/user32/window_ops.h"
+#include "platform/user32/window_presentation.h"
 #include "platform/user32/window_surface.h"
 
 namespace layer {
@@ -98,7 +99,7 @@ HWND WINAPI SetCapture(HWND hwnd) {
     HWND previous = wm.capture;
     if (!CheckedWindow(hwnd)) return nullptr;
     wm.capture = hwnd;
-    DisplayGrabPointer(SurfaceOf(TopLevelAncestor(WindowFromHandle(hwnd))));
+    CurrentPresentation().GrabPointer(TopLevelAncestor(WindowFromHandle(hwnd)));
     if (previous && previous != hwnd && WindowFromHandle(previous))
         SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return previous;
@@ -108,7 +109,7 @@ BOOL WINAPI ReleaseCapture(void) {
     WindowManager& wm = Wm();
     HWND previous = wm.capture;
     wm.capture = nullptr;
-    if (previous) DisplayGrabPointer(0);
+    if (previous) CurrentPresentation().GrabPointer(nullptr);
     if (WindowFromHandle(previous)) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }

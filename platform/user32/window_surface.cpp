@@ -1,14 +1,14 @@
 #include "platform/user32/window_surface.h"
 
+#include "platform/display/display_backend.h"
 #include "platform/user32/icon_image.h"
 #include "platform/user32/paint_scheduling.h"
 #include "platform/user32/window_geometry.h"
 #include "platform/user32/window_ops.h"
+#include "platform/user32/window_presentation.h"
 
 namespace layer {
 namespace {
-
-bool Managed() { return DisplayManagesWindows(); }
 
 // The class icon as the desktop takes it: width, height, then 0xAARRGGBB pixels.
 std::vector<unsigned long> DesktopIcon(HICON handle) {
@@ -40,7 +40,52 @@ SurfaceLook LookOf(const Window* w) {
     return look;
 }
 
+// Every top-level window a surface of the desktop, which shows its backing store.
+class DesktopSurfaces : public WindowPresentation {
+public:
+    void Use(SurfaceBackend& surfaces) { surfaces_ = &surfaces; }
+
+    void Created(Window* top) override {
+        surfaces_->CreateSurface(SurfaceOf(top), LookOf(top));
+        surfaces_->PlaceSurface(SurfaceOf(top), top->rect, top->backing);
+    }
+    void Destroyed(Window* top) override { surfaces_->DestroySurface(SurfaceOf(top)); }
+    void LookChanged(Window* top) override { surfaces_->SetLook(SurfaceOf(top), LookOf(top)); }
+    void Placed(Window* top) override {
+        surfaces_->PlaceSurface(SurfaceOf(top), top->rect, top->backing);
+        // Covering the screen or no longer covering it changes the look (full screen).
+        surfaces_->SetLook(SurfaceOf(top), LookOf(top));
+    }
+    void Shown(Window* top, bool shown, bool activate) override {
+        surfaces_->ShowSurface(SurfaceOf(top), shown, activate);
+    }
+    void Present(RECT screenArea) override {
+        // From the top down, to the first window that covers the whole area: what lies under
+        // it is hidden, and shows its own pixels again when the desktop uncovers it (Expose).
+        for (Window* w : VisibleTopLevels()) {
+            RECT part;
+            if (!IntersectRect(&part, &screenArea, &w->rect)) continue;
+            const bool covers = EqualRect(&part, &screenArea);
+            OffsetRect(&part, -w->rect.left, -w->rect.top);
+            surfaces_->PresentSurface(SurfaceOf(w), part);
+            if (covers) break;
+        }
+    }
+    void Raise(Window* top) override { surfaces_->RaiseSurface(SurfaceOf(top)); }
+    void GrabPointer(Window* top) override { surfaces_->GrabPointer(SurfaceOf(top)); }
+    void BeginMove(Window* top, POINT screenPoint) override { surfaces_->BeginMove(SurfaceOf(top), screenPoint); }
+
+private:
+    SurfaceBackend* surfaces_ = nullptr;
+};
+
 }  // namespace
+
+WindowPresentation& DesktopSurfacesPresentation(SurfaceBackend& surfaces) {
+    static DesktopSurfaces desktop;
+    desktop.Use(surfaces);
+    return desktop;
+}
 
 SurfaceId SurfaceOf(const Window* top) { return top ? reinterpret_cast<SurfaceId>(top->hwnd) : 0; }
 
@@ -49,50 +94,14 @@ Window* WindowOfSurface(SurfaceId id) {
     return w && IsTopLevel(w) ? w : nullptr;
 }
 
-void CreateWindowSurface(Window* top) {
-    if (!Managed()) return;
-    DisplayCreateSurface(SurfaceOf(top), LookOf(top));
-    DisplayPlaceSurface(SurfaceOf(top), top->rect, top->backing);
-}
-
-void DestroyWindowSurface(Window* top) {
-    if (Managed()) DisplayDestroySurface(SurfaceOf(top));
-}
-
-void UpdateSurfaceLook(Window* top) {
-    if (Managed()) DisplaySetLook(SurfaceOf(top), LookOf(top));
-}
-
-void PlaceWindowSurface(Window* top) {
-    if (!Managed()) return;
-    DisplayPlaceSurface(SurfaceOf(top), top->rect, top->backing);
-    // Covering the screen or no longer covering it changes the look (full screen).
-    DisplaySetLook(SurfaceOf(top), LookOf(top));
-}
-
-void ShowWindowSurface(Window* top, bool shown, bool activate) {
-    if (Managed()) DisplayShowSurface(SurfaceOf(top), shown, activate);
-}
-
-void PresentWindowsIn(RECT screenArea) {
-    // From the top down, to the first window that covers the whole area: what lies under
-    // it is hidden, and shows its own pixels again when the desktop uncovers it (Expose).
-    for (Window* w : VisibleTopLevels()) {
-        RECT part;
-        if (!IntersectRect(&part, &screenArea, &w->rect)) continue;
-        const bool covers = EqualRect(&part, &screenArea);
-        OffsetRect(&part, -w->rect.left, -w->rect.top);
-        DisplayPresentSurface(SurfaceOf(w), part);
-        if (covers) break;
-    }
-}
+void CreateWindowSurface(Window* top) { CurrentPresentation().Created(top); }
+void DestroyWindowSurface(Window* top) { CurrentPresentation().Destroyed(top); }
+void UpdateSurfaceLook(Window* top) { CurrentPresentation().LookChanged(top); }
+void PlaceWindowSurface(Window* top) { CurrentPresentation().Placed(top); }
+void ShowWindowSurface(Window* top, bool shown, bool activate) { CurrentPresentation().Shown(top, shown, activate); }
 
 void RaiseOnScreen(Window* top) {
-    if (!(top->style & WS_VISIBLE)) return;
-    if (Managed())
-        DisplayRaiseSurface(SurfaceOf(top));
-    else
-        ComposeScreen(top->rect);
+    if (top->style & WS_VISIBLE) CurrentPresentation().Raise(top);
 }
 
 void HandleSurfaceEvent(const InputEvent& event) {

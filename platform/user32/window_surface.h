@@ -1,6 +1,6 @@
 // Top-level windows as the display's surfaces: what the display is told when a
 // window is created, placed, shown, renamed or destroyed, and what the desktop
-// tells back (moves, close requests, focus). Only managed displays have surfaces.
+// tells back (moves, close requests, focus), whichever way windows are presented.
 #pragma once
 
 #include "platform/display/display.h"
@@ -18,8 +18,6 @@ void UpdateSurfaceLook(Window* top);
 // After the window moved or changed size.
 void PlaceWindowSurface(Window* top);
 void ShowWindowSurface(Window* top, bool shown, bool activate);
-// Shows what changed of the visible windows within a screen rectangle.
-void PresentWindowsIn(RECT screenArea);
 // Brings the window forward on the screen (after it was activated).
 void RaiseOnScreen(Window* top);
 

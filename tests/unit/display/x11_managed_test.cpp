@@ -2,7 +2,9 @@
 // pixels (through shared memory, or XPutImage where the server has none) and the
 // properties a window manager reads. Needs an X server (run under xvfb-run); skipped without.
 #include "platform/common/profile.h"
-#include "platform/display/display.h"
+#include "platform/display/display_backend.h"
+#include "platform/win32.h"
+#include "support/test_window_class.h"
 #include "platform/gdi32/gdi_internal.h"
 
 // GoogleTest before Xlib, whose macros (None, Bool) would break its headers.
@@ -28,7 +30,8 @@ protected:
         layer::SetProfile(profile);
         layer::DisplayClose();
         layer::DisplayOpen();
-        ASSERT_TRUE(layer::DisplayManagesWindows());
+        surfaces_ = layer::DisplaySurfaces();
+        ASSERT_NE(surfaces_, nullptr);
     }
     void TearDown() override {
         layer::DisplayClose();
@@ -85,6 +88,7 @@ protected:
 
     layer::Profile saved_;
     Display* peer_ = nullptr;
+    layer::SurfaceBackend* surfaces_ = nullptr;
 };
 
 TEST_F(X11Managed, SurfacesShowTheirPixelsAndTellTheirLook) {
@@ -92,23 +96,23 @@ TEST_F(X11Managed, SurfacesShowTheirPixelsAndTellTheirLook) {
     EXPECT_EQ(screen.cx, DisplayWidth(peer_, DefaultScreen(peer_))) << "the metrics are the X screen's";
 
     layer::SharedPixels ownerPixels = layer::PixelStore::Make(40, 30, 0x204060);
-    layer::DisplayCreateSurface(1, Look("owner", "OwnerClass"));
-    layer::DisplayPlaceSurface(1, RECT{0, 0, 40, 30}, ownerPixels);
-    layer::DisplayShowSurface(1, true, true);
+    surfaces_->CreateSurface(1, Look("owner", "OwnerClass"));
+    surfaces_->PlaceSurface(1, RECT{0, 0, 40, 30}, ownerPixels);
+    surfaces_->ShowSurface(1, true, true);
 
     layer::SurfaceLook look = Look("box", "#32770");
     look.owner = 1;
     look.topmost = true;
     look.dialog = true;
     layer::SharedPixels pixels = layer::PixelStore::Make(64, 48, 0x336699);
-    layer::DisplayCreateSurface(2, look);
-    layer::DisplayPlaceSurface(2, RECT{100, 80, 164, 128}, pixels);
-    layer::DisplayShowSurface(2, true, true);
+    surfaces_->CreateSurface(2, look);
+    surfaces_->PlaceSurface(2, RECT{100, 80, 164, 128}, pixels);
+    surfaces_->ShowSurface(2, true, true);
     Window owner = Mapped("owner"), box = Mapped("box");
     ASSERT_NE(box, 0u);
 
     pixels->Buffer().pixels[5 * 64 + 7] = 0xFF8001;
-    layer::DisplayPresentSurface(2, RECT{0, 0, 64, 48});
+    surfaces_->PresentSurface(2, RECT{0, 0, 64, 48});
     unsigned long seen = 0;
     for (int i = 0; i < 100 && seen != 0xFF8001; ++i, usleep(10000)) {
         XImage* image = XGetImage(peer_, box, 0, 0, 64, 48, AllPlanes, ZPixmap);
@@ -131,9 +135,9 @@ TEST_F(X11Managed, SurfacesShowTheirPixelsAndTellTheirLook) {
     XFree(classHint.res_class);
 
     // A resize replaces the pixels; what is presented afterwards comes from the new ones.
-    layer::DisplayPlaceSurface(2, RECT{100, 80, 132, 104}, pixels);
+    surfaces_->PlaceSurface(2, RECT{100, 80, 132, 104}, pixels);
     pixels->Resize(32, 24, 0x00FF00);
-    layer::DisplayPresentSurface(2, RECT{0, 0, 32, 24});
+    surfaces_->PresentSurface(2, RECT{0, 0, 32, 24});
     for (int i = 0; i < 100 && seen != 0x00FF00; ++i, usleep(10000)) {
         XImage* image = XGetImage(peer_, box, 31, 23, 1, 1, AllPlanes, ZPixmap);
         if (image) {
@@ -142,8 +146,8 @@ TEST_F(X11Managed, SurfacesShowTheirPixelsAndTellTheirLook) {
         }
     }
     EXPECT_EQ(seen, 0x00FF00u);
-    layer::DisplayDestroySurface(2);
-    layer::DisplayDestroySurface(1);
+    surfaces_->DestroySurface(2);
+    surfaces_->DestroySurface(1);
 }
 
 // The peer frames the surface as a reparenting window manager does: the frame starts in the
@@ -151,10 +155,10 @@ TEST_F(X11Managed, SurfacesShowTheirPixelsAndTellTheirLook) {
 // window manager's synthetic ConfigureNotify. Only that move is news to the layer.
 TEST_F(X11Managed, SurfacesLearnTheirPlaceFromTheWindowManagersNotice) {
     layer::SharedPixels pixels = layer::PixelStore::Make(64, 48, 0x336699);
-    layer::DisplayCreateSurface(3, Look("framed", "Framed"));
-    layer::DisplayPlaceSurface(3, RECT{20, 10, 84, 58}, pixels);
-    layer::DisplayPlaceSurface(3, RECT{50, 60, 114, 108}, pixels);
-    layer::DisplayShowSurface(3, true, false);
+    surfaces_->CreateSurface(3, Look("framed", "Framed"));
+    surfaces_->PlaceSurface(3, RECT{20, 10, 84, 58}, pixels);
+    surfaces_->PlaceSurface(3, RECT{50, 60, 114, 108}, pixels);
+    surfaces_->ShowSurface(3, true, false);
     std::vector<POINT> moves;
     auto drain = [&] {
         XSync(peer_, False);
@@ -185,9 +189,84 @@ TEST_F(X11Managed, SurfacesLearnTheirPlaceFromTheWindowManagersNotice) {
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].x, 100);
     EXPECT_EQ(moves[0].y, 120);
-    layer::DisplayDestroySurface(3);
+    surfaces_->DestroySurface(3);
     XDestroyWindow(peer_, frame);
     XSync(peer_, False);
+}
+
+// X holds places in 16 signed bits and sizes in 15: the nearest it can hold is what it gets,
+// and a width it would read as 0 (65536) must not end the program with the server's BadValue.
+TEST_F(X11Managed, ExtremePlacesAndSizesGetTheNearestXHolds) {
+    RegisterTestWindowClass("X11Extremes", DefWindowProcA);
+    HWND hwnd = CreateWindowExA(0, "X11Extremes", "extremes", WS_POPUP | WS_VISIBLE, 10, 10, 50, 40, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    const Window client = Mapped("extremes");
+    ASSERT_NE(client, 0u);
+    struct Case {
+        int x, y, width, height;
+        int xX, xY, xWidth, xHeight;
+    };
+    const Case cases[] = {
+        {10, 10, 65536, 100, 10, 10, 32767, 100},
+        {10, 10, 70000, 100, 10, 10, 32767, 100},
+        {-40000, 40000, 50, 50, -32768, 32767, 50, 50},
+        {5, 5, 0, -30, 5, 5, 1, 1},
+        {32767, -32768, 32767, 32767, 32767, -32768, 32767, 32767},
+    };
+    for (const Case& c : cases) {
+        MoveWindow(hwnd, c.x, c.y, c.width, c.height, TRUE);
+        SetWindowPos(hwnd, nullptr, c.x, c.y, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        // The layer's requests reach the server on their own connection: wait for them.
+        XWindowAttributes attributes{};
+        for (int i = 0; i < 100; ++i, usleep(10000)) {
+            for (layer::InputEvent e; layer::DisplayNextInput(&e);) {
+            }
+            ASSERT_TRUE(XGetWindowAttributes(peer_, client, &attributes));
+            if (attributes.x == c.xX && attributes.y == c.xY && attributes.width == c.xWidth &&
+                attributes.height == c.xHeight)
+                break;
+        }
+        EXPECT_EQ(attributes.x, c.xX) << c.x;
+        EXPECT_EQ(attributes.y, c.xY) << c.y;
+        EXPECT_EQ(attributes.width, c.xWidth) << c.width;
+        EXPECT_EQ(attributes.height, c.xHeight) << c.height;
+        RECT kept;
+        GetWindowRect(hwnd, &kept);
+        EXPECT_EQ(kept.left, c.x) << "the program sees the place it gave";
+    }
+    DestroyWindow(hwnd);
+}
+
+// Another client destroys a surface's X window: every request the layer makes on it then
+// fails. The program goes on, and says so once per kind of error.
+TEST_F(X11Managed, XErrorsAreReportedOnceAndNeverEndTheProgram) {
+    layer::SharedPixels pixels = layer::PixelStore::Make(32, 24, 0x808080);
+    surfaces_->CreateSurface(4, Look("doomed", "Doomed"));
+    surfaces_->PlaceSurface(4, RECT{0, 0, 32, 24}, pixels);
+    surfaces_->ShowSurface(4, true, false);
+    const Window client = Mapped("doomed");
+    ASSERT_NE(client, 0u);
+    XDestroyWindow(peer_, client);
+    XSync(peer_, False);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        surfaces_->PlaceSurface(4, RECT{i, i, 32 + i, 24 + i}, pixels);
+        surfaces_->PresentSurface(4, RECT{0, 0, 32, 24});
+    }
+    surfaces_->DestroySurface(4);
+    for (int i = 0; i < 10; ++i, usleep(10000))
+        for (layer::InputEvent e; layer::DisplayNextInput(&e);) {
+        }
+    layer::DisplayClose();  // waits for the server's answers
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("X error BadWindow"), std::string::npos) << said;
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("in request 12.0 "), 1u) << "ConfigureWindow, made three times, is told once: " << said;
 }
 
 }  // namespace
