@@ -213,15 +213,16 @@ TEST_F(DialogTest, TruncatedTemplatesAreRefusedWithoutReadingPastTheirEnd) {
 
 TEST_F(DialogTest, TemplateTextsReachTheProgramInAnsi) {
     TemplateBuilder t(WS_POPUP, 0, 0, 10, 10, nullptr, "\x01\x02\x03");
+    std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(t.Get()), reinterpret_cast<const BYTE*>(t.Get()) + t.Size());
     // The stored title: the euro sign, an L with stroke and a character no code page near it has.
     const WORD wide[] = {0x20AC, 0x0141, 0x4E2D};
-    for (size_t at = 0; at + sizeof wide <= t.bytes_.size(); at += 2)
-        if (t.bytes_[at] == 1 && t.bytes_[at + 1] == 0) {
-            memcpy(&t.bytes_[at], wide, sizeof wide);
+    for (size_t at = 0; at + sizeof wide <= bytes.size(); at += 2)
+        if (bytes[at] == 1 && bytes[at + 1] == 0) {
+            memcpy(&bytes[at], wide, sizeof wide);
             break;
         }
     layer::DialogTemplate parsed;
-    ASSERT_TRUE(layer::ParseDialogTemplate(t.Get(), t.Size(), &parsed));
+    ASSERT_TRUE(layer::ParseDialogTemplate(bytes.data(), bytes.size(), &parsed));
     EXPECT_EQ(parsed.title, "\x80L?");
 }
 
