@@ -1,4 +1,5 @@
 #include "platform/advapi32/registry_handles.h"
+#include "platform/kernel32/file_time.h"
 #include "platform/win32.h"
 
 #include <cstring>
@@ -12,12 +13,6 @@ LONG OpenHandle(KeyId key, REGSAM access, HKEY* result) {
     if (!handle) return ERROR_NOT_ENOUGH_MEMORY;
     *result = handle;
     return ERROR_SUCCESS;
-}
-
-// Seconds since 1970 as a FILETIME: 100 ns units since 1601.
-FILETIME FileTimeFromUnix(int64_t seconds) {
-    uint64_t ticks = static_cast<uint64_t>(seconds + 11644473600LL) * 10000000ULL;
-    return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
 }  // namespace
@@ -71,7 +66,7 @@ LSTATUS WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize
     *nameSize = static_cast<DWORD>(found.size());
     if (keyClass && classSize && *classSize > 0) keyClass[0] = '\0';
     if (classSize) *classSize = 0;
-    if (lastWrite) *lastWrite = FileTimeFromUnix(modified);
+    if (lastWrite) *lastWrite = layer::FileTimeFromUnix(modified);
     return ERROR_SUCCESS;
 }
 

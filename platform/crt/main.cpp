@@ -1,6 +1,7 @@
 // The program's start on POSIX: the command line behind the program's name,
 // then WinMain with the module handle and no previous instance, as the Win32
-// run-time start-up does.
+// run-time start-up does. The host's arguments are UTF-8; the program reads ANSI.
+#include "platform/common/ansi_text.h"
 #include "platform/win32.h"
 
 #include <string>
@@ -9,7 +10,7 @@ int main(int argc, char** argv) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
-        commandLine += argv[i];
+        commandLine += layer::AnsiFromUtf8(argv[i]);
     }
     return WinMain(GetModuleHandleA(nullptr), nullptr, &commandLine[0], SW_SHOWDEFAULT);
 }

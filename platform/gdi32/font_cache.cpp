@@ -1,5 +1,7 @@
 #include "platform/gdi32/font_cache.h"
 
+#include "platform/common/ansi_text.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -17,15 +19,6 @@ const char* const kRegularFiles[] = {"/usr/share/fonts/truetype/liberation/Liber
                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 const char* const kBoldFiles[] = {"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-
-// Windows-1252 characters 0x80..0x9F; the rest of the code page is Latin-1.
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-uint32_t ToUnicode(unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : c; }
 
 FT_Face LoadFace(bool bold) {
     static FT_Library library = [] {
@@ -77,7 +70,7 @@ private:
     std::unique_ptr<Glyph> Render(unsigned char c) {
         auto glyph = std::make_unique<Glyph>();
         FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixelSize_));
-        if (FT_Load_Char(face_, ToUnicode(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
+        if (FT_Load_Char(face_, UnicodeFromAnsi(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
         FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         glyph->left = slot->bitmap_left;

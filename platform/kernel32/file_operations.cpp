@@ -1,3 +1,4 @@
+#include "platform/kernel32/file_attributes.h"
 #include "platform/kernel32/paths.h"
 #include "platform/kernel32/share_modes.h"
 #include "platform/win32.h"
@@ -43,10 +44,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR path) {
         SetLastError(layer::Win32ErrorFromErrno(errno));
         return INVALID_FILE_ATTRIBUTES;
     }
-    DWORD attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-    if (!(info.st_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
-    if (layer::IsHiddenName(host.path)) attributes |= FILE_ATTRIBUTE_HIDDEN;
-    return attributes;
+    return layer::FileAttributes(host.path, info);
 }
 
 BOOL WINAPI DeleteFileA(LPCSTR path) {

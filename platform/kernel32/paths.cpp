@@ -1,5 +1,6 @@
 #include "platform/kernel32/paths.h"
 #include "platform/common/profile.h"
+#include "platform/kernel32/host_names.h"
 #include "platform/win32.h"
 
 #include <cctype>
@@ -15,14 +16,6 @@ namespace layer {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualFolded(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (FoldAscii(*a) != FoldAscii(*b)) return false;
-    return *a == *b;
-}
 
 bool IsInvalidNameChar(unsigned char c) { return c < 32 || std::strchr("<>:\"|?*", c) != nullptr; }
 
@@ -92,10 +85,10 @@ bool IsDirectory(const std::string& hostPath) {
     return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The entry of `folder` named `name` regardless of ASCII case, the exact spelling first.
+// The entry of `folder` with the Windows name `name` regardless of case, the exact spelling first.
 bool FindEntry(const std::string& folder, const std::string& name, std::string* found) {
     struct stat info;
-    std::string exact = folder + "/" + name;
+    std::string exact = folder + "/" + HostNameFromWindows(name);
     if (lstat(exact.c_str(), &info) == 0) {
         *found = exact;
         return true;
@@ -104,7 +97,7 @@ bool FindEntry(const std::string& folder, const std::string& name, std::string* 
     if (!dir) return false;
     bool matched = false;
     while (const dirent* entry = readdir(dir)) {
-        if (EqualFolded(entry->d_name, name.c_str())) {
+        if (HostNameMatches(entry->d_name, name)) {
             *found = folder + "/" + entry->d_name;
             matched = true;
             break;
@@ -152,9 +145,15 @@ bool FindDrive(char letter, Drive* found) {
     return false;
 }
 
-std::string Backslashed(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
+// "/a/b" below a drive's folder as \a\b, each name in its Windows form.
+std::string WindowsComponents(const std::string& below) {
+    std::string path;
+    for (size_t start = 1; start <= below.size();) {
+        size_t end = below.find('/', start);
+        if (end == std::string::npos) end = below.size();
+        path += "\\" + WindowsNameFromHost(below.substr(start, end - start));
+        start = end + 1;
+    }
     return path;
 }
 
@@ -194,7 +193,7 @@ HostPath ResolveWindowsPath(const std::string& windowsPath) {
     }
     const std::string& last = parsed.components.back();
     host.exists = FindEntry(folder, last, &host.path);
-    if (!host.exists) host.path = folder + "/" + last;
+    if (!host.exists) host.path = folder + "/" + HostNameFromWindows(last);
     return host;
 }
 
@@ -211,7 +210,7 @@ std::string WindowsPathFromHost(const std::string& hostPath) {
             below = rest;
         }
     }
-    return std::string(1, letter) + ":" + (below.empty() ? std::string("\\") : Backslashed(below));
+    return std::string(1, letter) + ":" + (below.empty() ? std::string("\\") : WindowsComponents(below));
 }
 
 bool IsHiddenName(const std::string& hostPath) {

@@ -1,7 +1,7 @@
 // Windows paths on the POSIX file system: drive letters map to folders (C: to
 // <prefix>/drive_c, Z: to /, others as the profile maps them, some read-only),
-// and every component resolves without regard to ASCII letter case, as Windows
-// file names do.
+// and every component resolves without regard to letter case, as Windows file
+// names do; names on the host are UTF-8 (see host_names.h).
 #pragma once
 
 #include <string>

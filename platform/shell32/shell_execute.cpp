@@ -1,5 +1,6 @@
 // ShellExecuteA "open": a program is started directly, a document through its
 // registered file type, else through the desktop's opener.
+#include "platform/common/ansi_text.h"
 #include "platform/kernel32/paths.h"
 #include "platform/shell32/command_line.h"
 #include "platform/shell32/file_association.h"
@@ -67,6 +68,12 @@ std::string ProgramHostPath(const std::string& program) {
     return resolved.exists ? resolved.path : "";
 }
 
+// The arguments after the program as the host passes them: UTF-8.
+std::vector<std::string> HostArguments(std::vector<std::string> argv) {
+    for (size_t i = 1; i < argv.size(); ++i) argv[i] = Utf8FromAnsi(argv[i]);
+    return argv;
+}
+
 bool IsRelative(const std::string& path) {
     return !(path.size() >= 2 && path[1] == ':') && path[0] != '\\' && path[0] != '/';
 }
@@ -93,14 +100,14 @@ HINSTANCE WINAPI ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR param
     if (IsProgram(path.path)) {
         std::vector<std::string> argv = SplitCommandLine(arguments);
         argv.insert(argv.begin(), path.path);
-        return LaunchResult(LaunchProgram(argv, workingFolder));
+        return LaunchResult(LaunchProgram(HostArguments(argv), workingFolder));
     }
     std::string command = RegisteredOpenCommand(Extension(path.path));
     if (!command.empty()) {
         std::vector<std::string> argv =
             SplitCommandLine(ExpandOpenCommand(command, WindowsPathFromHost(path.path), arguments));
         if (argv.empty() || (argv[0] = ProgramHostPath(argv[0])).empty()) return Result(SE_ERR_FNF);
-        return LaunchResult(LaunchProgram(argv, workingFolder));
+        return LaunchResult(LaunchProgram(HostArguments(argv), workingFolder));
     }
     std::string opener = FindInSearchPath("xdg-open");
     if (!opener.empty()) return LaunchResult(LaunchProgram({opener, path.path}, workingFolder));

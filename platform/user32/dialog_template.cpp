@@ -1,5 +1,7 @@
 #include "platform/user32/dialog_template.h"
 
+#include "platform/common/ansi_text.h"
+
 #include <cstring>
 #include <utility>
 
@@ -29,12 +31,15 @@ public:
         return true;
     }
 
-    // A NUL-terminated UTF-16 string; characters beyond Latin-1 become '?'.
+    // A NUL-terminated UTF-16 string, in ANSI as the A functions take it.
     bool String(std::string* out) {
-        out->clear();
+        std::u16string text;
         for (WORD c; Word(&c);) {
-            if (c == 0) return true;
-            out->push_back(c < 0x100 ? static_cast<char>(c) : '?');
+            if (c == 0) {
+                *out = AnsiFromUtf16(text);
+                return true;
+            }
+            text.push_back(static_cast<char16_t>(c));
         }
         return false;
     }

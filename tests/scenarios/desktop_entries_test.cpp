@@ -115,6 +115,18 @@ protected:
             EXPECT_EQ(png.height, size);
         }
     }
+    // The Taskbar Icon entry's command starts the installed program in this prefix.
+    void ExpectTaskbarEntryStartsItsProgram() {
+        std::string exec;
+        for (const std::string& entry : Matching(desktopData + "/applications", ".desktop"))
+            if (Key("\n" + ReadFile(entry), "Name") == "Tesmara 98 Taskbar Icon") exec = Key("\n" + ReadFile(entry), "Exec");
+        EXPECT_EQ(exec.rfind("env T98_PREFIX=" + prefix + " ", 0), 0u) << exec;
+        std::string unescaped;
+        for (size_t i = 0; i < exec.size(); ++i) unescaped += exec[i] == '\\' && i + 1 < exec.size() ? exec[++i] : exec[i];
+        // The program it starts keeps the output open, so nothing is read from it.
+        EXPECT_EQ(std::system(("T98_DISPLAY=headless " + unescaped + " >/dev/null 2>&1").c_str()), 0) << unescaped;
+        EXPECT_EQ(RunRobot("wait-window VintTesmara\nclose-window VintTesmara\nwait-gone VintTesmara\n"), 0) << robotLog;
+    }
 };
 
 class DesktopAfterInstall : public DesktopEntries, public ::testing::WithParamInterface<bool> {};
@@ -189,16 +201,7 @@ TEST_P(DesktopAfterInstall, ShowsTheGroupAsASubmenuTheFileTypeAndTheAutostartEnt
     });
     EXPECT_EQ(type.output, "application/x-t98-tesm\n");
 
-    // The entry's command starts the installed program in this prefix.
-    std::string exec;
-    for (const std::string& entry : entries)
-        if (Key("\n" + ReadFile(entry), "Name") == "Tesmara 98 Taskbar Icon") exec = Key("\n" + ReadFile(entry), "Exec");
-    EXPECT_EQ(exec.rfind("env T98_PREFIX=" + prefix + " ", 0), 0u) << exec;
-    std::string unescaped;
-    for (size_t i = 0; i < exec.size(); ++i) unescaped += exec[i] == '\\' && i + 1 < exec.size() ? exec[++i] : exec[i];
-    // The program it starts keeps the output open, so nothing is read from it.
-    EXPECT_EQ(std::system(("T98_DISPLAY=headless " + unescaped + " >/dev/null 2>&1").c_str()), 0) << unescaped;
-    EXPECT_EQ(RunRobot("wait-window VintTesmara\nclose-window VintTesmara\nwait-gone VintTesmara\n"), 0) << robotLog;
+    ExpectTaskbarEntryStartsItsProgram();
 }
 
 INSTANTIATE_TEST_SUITE_P(StartUpBox, DesktopAfterInstall, ::testing::Values(true, false),
@@ -222,6 +225,28 @@ TEST_F(DesktopEntries, ASecondInstallReplacesTheEntriesAndTheUninstallerRemovesT
     WaitFor([&] { return DesktopFiles().empty(); });
     EXPECT_EQ(DesktopFiles(), std::vector<std::string>{});
     EXPECT_EQ(GroupItems(), std::vector<std::string>{});
+}
+
+TEST_F(DesktopEntries, AFolderBeyondAsciiIsUtf8OnTheDiskAndInTheEntries) {
+    StartProgman();
+    StartInstaller();
+    // The script is UTF-8; the robot types the folder in ANSI.
+    ASSERT_EQ(RunRobot("wait-window VintInstall\nset-folder \"C:\\Übung €\"\nstartup off\nclick 1\n" +
+                       std::string(kSuccessThroughFinish)),
+              0)
+        << robotLog;
+    EXPECT_EQ(InstallerExit(), 0);
+
+    CommandResult listing = Shell("ls '" + OnDriveC("") + "'");
+    EXPECT_NE(listing.output.find("Übung €\n"), std::string::npos) << listing.output;
+    ExpectProductAt(*this, "Übung €");
+    EXPECT_TRUE(WaitFor([&] { return Matching(desktopData + "/applications", ".desktop").size() == 4; }));
+    for (const std::string& entry : Matching(desktopData + "/applications", ".desktop")) {
+        ExpectValid(entry);
+        std::string exec = Key("\n" + ReadFile(entry), "Exec");
+        if (exec.find(".exe") != std::string::npos) EXPECT_NE(exec.find("C:\\\\\\\\Übung €\\\\\\\\"), std::string::npos) << exec;
+    }
+    ExpectTaskbarEntryStartsItsProgram();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/progman/desktop_entries.h"
 
+#include "platform/common/ansi_text.h"
+
 #include "tools/progman/desktop_text.h"
 #include "tools/progman/program_icons.h"
 #include "tools/progman/shortcut_target.h"
@@ -69,7 +71,7 @@ std::string ItemIcon(const DesktopFolders& desktop, const ShortcutItem& item) {
 // The command line is opened in this prefix as the shell's "open" would.
 std::string ExecLine(const DesktopFolders& desktop, const std::string& commandLine) {
     return "env " + ExecArgument("T98_PREFIX=" + desktop.prefix) + " " + ExecArgument(desktop.opener) + " " +
-           ExecArgument(AnsiToUtf8(commandLine));
+           ExecArgument(layer::Utf8FromAnsi(commandLine));
 }
 
 // The submenu lists the group's entries by their desktop file ids.
@@ -98,14 +100,14 @@ bool WriteMenu(const DesktopFolders& desktop, const std::string& group) {
 
 bool PublishGroup(const DesktopFolders& desktop, const std::string& group) {
     if (IsStartUp(group)) return true;
-    std::string text = "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" + DesktopString(AnsiToUtf8(group)) +
+    std::string text = "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" + DesktopString(layer::Utf8FromAnsi(group)) +
                        "\nIcon=folder\n";
     return WriteDesktopFile(DirectoryFile(desktop, group), text) && WriteMenu(desktop, group);
 }
 
 bool PublishItem(const DesktopFolders& desktop, const std::string& group, const ShortcutItem& item) {
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" +
-                       DesktopString(AnsiToUtf8(item.caption)) +
+                       DesktopString(layer::Utf8FromAnsi(item.caption)) +
                        "\nExec=" + DesktopString(ExecLine(desktop, item.commandLine)) +
                        "\nIcon=" + DesktopString(ItemIcon(desktop, item)) + "\n";
     if (!WriteDesktopFile(EntryFile(desktop, group, item.caption), text)) return false;

@@ -1,13 +1,9 @@
 // Text as the desktop's files want it: UTF-8, with the escapes of the Desktop
-// Entry format and of XML. Windows texts arrive as 8-bit ANSI (Windows-1252).
+// Entry format and of XML. Windows texts arrive as ANSI and pass through the
+// layer's one conversion (platform/common/ansi_text.h) first.
 #pragma once
 
 #include <string>
-
-// Bytes Windows-1252 leaves undefined become '?'.
-std::string AnsiToUtf8(const std::string& ansi);
-// Characters Windows-1252 cannot hold become '?'.
-std::string Utf8ToAnsi(const std::string& utf8);
 
 // A string value of a desktop entry: backslash and control characters escaped.
 std::string DesktopString(const std::string& utf8);

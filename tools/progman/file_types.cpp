@@ -1,5 +1,6 @@
 #include "tools/progman/file_types.h"
 
+#include "platform/common/ansi_text.h"
 #include "platform/kernel32/paths.h"
 #include "platform/shell32/file_association.h"
 #include "platform/win32.h"
@@ -57,7 +58,7 @@ std::string PackageText(const DesktopFolders& desktop, const std::vector<Registe
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     for (const RegisteredFileType& type : types) {
         text += "  <mime-type type=\"" + XmlText(MimeTypeOf(type.extension)) + "\">\n";
-        text += "    <comment>" + XmlText(AnsiToUtf8(type.description)) + "</comment>\n";
+        text += "    <comment>" + XmlText(layer::Utf8FromAnsi(type.description)) + "</comment>\n";
         std::string icon = TypeIcon(desktop, type.defaultIcon);
         if (!icon.empty()) text += "    <icon name=\"" + XmlText(icon) + "\"/>\n";
         text += "    <glob pattern=\"*" + XmlText(type.extension) + "\"/>\n";

@@ -1,6 +1,7 @@
 // Opens a shortcut's command line in the prefix as the shell's "open" does: a
 // program is started, a document goes to its registered type. The desktop's
 // entries run it as: env T98_PREFIX=<prefix> shellopen "<command line>".
+#include "platform/common/ansi_text.h"
 #include "platform/win32.h"
 #include "tools/progman/desktop_text.h"
 #include "tools/progman/shortcut_target.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     // when none is serving, as the installer found it beside itself.
     setenv("T98_PROGMAN", SiblingProgram("progman").c_str(), 0);
     // The desktop hands over UTF-8; Windows programs see ANSI.
-    ShortcutTarget target = ResolveShortcutTarget(Utf8ToAnsi(argv[1]));
+    ShortcutTarget target = ResolveShortcutTarget(layer::AnsiFromUtf8(argv[1]));
     std::string folder = target.file.substr(0, target.file.find_last_of('\\') + 1);
     HINSTANCE result = ShellExecuteA(nullptr, "open", target.file.c_str(), target.parameters.c_str(),
                                      folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);

@@ -6,7 +6,9 @@
 //
 // It prints what it sees; the exit code is 0 when every step succeeded, and
 // the first failing step is named on stderr. It waits in real time, so run it
-// without a time scale of 0 (the installer may have one).
+// without a time scale of 0 (the installer may have one). Scripts are UTF-8; the
+// installer is given their text in ANSI.
+#include "platform/common/ansi_text.h"
 #include "tools/robot/robot_steps.h"
 #include "tools/robot/script_words.h"
 
@@ -53,7 +55,7 @@ bool RunScript(std::istream& in) {
     for (int number = 1; std::getline(in, line); ++number) {
         std::vector<std::string> words;
         std::string where = "line " + std::to_string(number);
-        if (!SplitScriptLine(line, &words)) {
+        if (!SplitScriptLine(layer::AnsiFromUtf8(line), &words)) {
             std::fprintf(stderr, "robot: %s: unclosed quote\n", where.c_str());
             return false;
         }
@@ -71,5 +73,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc == 2 && std::string(argv[1]) == "-") return RunScript(std::cin) ? 0 : 1;
-    return RunWords(std::vector<std::string>(argv + 1, argv + argc), "command line") ? 0 : 1;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) words.push_back(layer::AnsiFromUtf8(argv[i]));
+    return RunWords(words, "command line") ? 0 : 1;
 }

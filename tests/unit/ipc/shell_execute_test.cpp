@@ -53,6 +53,13 @@ TEST_F(ShellExecuteTest, AProgramStartsDirectlySoItsNameAndArgumentsAreNotInterp
     EXPECT_EQ(WaitForReport(report), fs::current_path().string() + "\n");
 }
 
+TEST_F(ShellExecuteTest, AProgramGetsItsFolderAndArgumentsInUtf8) {
+    std::string report = prefix_ + "/report.txt";
+    PutReporter("C:\\\xC3\x9C" "bung \xE2\x82\xAC\\run.exe", report);  // the host name of "Übung €"
+    EXPECT_GT(Open("C:\\\xDC" "bung \x80\\run.exe", "caf\xE9 \x80", "C:\\\xFC" "BUNG \x80"), 32u);
+    EXPECT_EQ(WaitForReport(report), Host("C:\\\xC3\x9C" "bung \xE2\x82\xAC") + "\ncaf\xC3\xA9\n\xE2\x82\xAC\n");
+}
+
 TEST_F(ShellExecuteTest, ADocumentOpensThroughItsRegisteredFileType) {
     std::string report = prefix_ + "/opened.txt";
     PutReporter("C:\\Program Files\\Viewer\\view.exe", report);

@@ -211,6 +211,21 @@ TEST_F(DialogTest, TruncatedTemplatesAreRefusedWithoutReadingPastTheirEnd) {
     EXPECT_EQ(CreateDialogParamA(nullptr, "NoSuchDialog", nullptr, RecordingDialogProc, 0), nullptr);
 }
 
+TEST_F(DialogTest, TemplateTextsReachTheProgramInAnsi) {
+    TemplateBuilder t(WS_POPUP, 0, 0, 10, 10, nullptr, "\x01\x02\x03");
+    std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(t.Get()), reinterpret_cast<const BYTE*>(t.Get()) + t.Size());
+    // The stored title: the euro sign, an L with stroke and a character no code page near it has.
+    const WORD wide[] = {0x20AC, 0x0141, 0x4E2D};
+    for (size_t at = 0; at + sizeof wide <= bytes.size(); at += 2)
+        if (bytes[at] == 1 && bytes[at + 1] == 0) {
+            memcpy(&bytes[at], wide, sizeof wide);
+            break;
+        }
+    layer::DialogTemplate parsed;
+    ASSERT_TRUE(layer::ParseDialogTemplate(bytes.data(), bytes.size(), &parsed));
+    EXPECT_EQ(parsed.title, "\x80L?");
+}
+
 TEST_F(DialogTest, DialogKeysMoveTheFocusAndPressOkOrCancel) {
     static std::vector<WORD> commands;
     struct Proc {
