@@ -1,6 +1,8 @@
 // The program's start on POSIX: the command line behind the program's name,
 // then WinMain with the module handle and no previous instance, as the Win32
-// run-time start-up does.
+// run-time start-up does; on a desktop with an accessibility bus, a screen reader
+// can follow it from the start.
+#include "platform/oleacc/accessibility_bridge.h"
 #include "platform/win32.h"
 
 #include <string>
@@ -11,5 +13,6 @@ int main(int argc, char** argv) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
+    layer::StartAccessibilityBridge();
     return WinMain(GetModuleHandleA(nullptr), nullptr, &commandLine[0], SW_SHOWDEFAULT);
 }

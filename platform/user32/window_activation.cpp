@@ -1,6 +1,7 @@
 // Activation, foreground, keyboard focus and mouse capture.
 #include "platform/user32/window_ops.h"
 #include "platform/user32/window_surface.h"
+#include "platform/user32/win_events.h"
 
 namespace layer {
 
@@ -87,6 +88,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
     }
     if (previous == hwnd) return previous;
     wm.focus = hwnd;
+    RaiseWinEvent(kEventObjectFocus, hwnd);
     if (WindowFromHandle(previous)) SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && wm.focus == hwnd && WindowFromHandle(hwnd))
         SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
