@@ -45,7 +45,7 @@ target_link_libraries(layer_oleacc PUBLIC PkgConfig::SYSTEMD)
 target_link_libraries(installer_state PUBLIC layer_shell32)
 # Tests and tools look inside the layer as well, from the top of the source tree.
 add_library(w32layer INTERFACE)
-target_link_libraries(w32layer INTERFACE layer_shell32)
+target_link_libraries(w32layer INTERFACE layer_shell32 layer_oleacc)
 target_include_directories(w32layer INTERFACE ${CMAKE_SOURCE_DIR})
 
 # The program's entry: the layer's main() reads the profile and calls WinMain.
