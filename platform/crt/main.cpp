@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    layer::StartAccessibilityBridge();
+    layer::StartAccessibilityWithFirstWindow();
     return WinMain(GetModuleHandleA(nullptr), nullptr, &commandLine[0], SW_SHOWDEFAULT);
 }

@@ -8,6 +8,7 @@
 #include "platform/oleacc/atspi_events.h"
 #include "platform/oleacc/atspi_interfaces.h"
 #include "platform/oleacc/deferred_work.h"
+#include "platform/user32/win_events.h"
 
 #include <cstdint>
 
@@ -46,8 +47,6 @@ bool ServeAccessibles(sd_bus* bus) {
            AddTextVtables(bus) >= 0;
 }
 
-}  // namespace
-
 bool StartAccessibilityBridge() {
     const std::string backend = DisplayBackendName();
     if (backend != "x11" && backend != "x11-desktop") return false;
@@ -66,5 +65,15 @@ bool StartAccessibilityBridge() {
                              PathOf(nullptr).c_str());
     return true;
 }
+
+void StartWithTopLevelWindow(DWORD event, HWND hwnd, LONG) {
+    if (event != kEventObjectCreate || (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return;
+    SetWinEventHandler(nullptr);
+    StartAccessibilityBridge();
+}
+
+}  // namespace
+
+void StartAccessibilityWithFirstWindow() { SetWinEventHandler(StartWithTopLevelWindow); }
 
 }  // namespace layer

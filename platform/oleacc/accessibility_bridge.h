@@ -3,8 +3,9 @@
 
 namespace layer {
 
-// Joins the accessibility bus the desktop announces, when the display is a desktop's
-// and it announces one; otherwise does nothing. False when no bridge runs.
-bool StartAccessibilityBridge();
+// When the program makes its first top-level window, joins the accessibility bus the
+// desktop announces, if the display is a desktop's and it announces one. A program
+// without windows never looks.
+void StartAccessibilityWithFirstWindow();
 
 }  // namespace layer
