@@ -42,28 +42,29 @@ int OnEmbedded(sd_bus_message* reply, void*, sd_bus_error*) {
     return 0;
 }
 
-bool ServeAccessibles(sd_bus* bus) {
-    return AddAccessibleVtables(bus) >= 0 && AddComponentVtable(bus) >= 0 && AddActionVtable(bus) >= 0 &&
-           AddTextVtables(bus) >= 0;
+int ServeAccessibles(sd_bus* bus) {
+    int r = AddAccessibleVtables(bus);
+    if (r >= 0) r = AddComponentVtable(bus);
+    if (r >= 0) r = AddActionVtable(bus);
+    return r < 0 ? r : AddTextVtables(bus);
 }
 
-bool StartAccessibilityBridge() {
-    const std::string backend = DisplayBackendName();
-    if (backend != "x11" && backend != "x11-desktop") return false;
-    std::string address = X11AccessibilityBusAddress();
-    if (address.empty()) address = SessionAccessibilityBus();
-    if (address.empty() || !StartDeferredWork()) return false;
-    if (!ConnectAtspiBus(address) || !ServeAccessibles(AtspiBus())) {
-        DisconnectAtspiBus();
-        StopDeferredWork();
-        return false;
-    }
+// Once named on the bus: events from now on, and the registry asked to embed the application
+// (answered later: the registry may still be starting).
+void EmbedInDesktop() {
     StartAccessibleEvents();
-    // Answered later: the registry may still be starting.
     sd_bus_call_method_async(AtspiBus(), nullptr, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
                              "org.a11y.atspi.Socket", "Embed", OnEmbedded, nullptr, "(so)", AtspiUniqueName(),
                              PathOf(nullptr).c_str());
-    return true;
+}
+
+void StartAccessibilityBridge() {
+    const std::string backend = DisplayBackendName();
+    if (backend != "x11" && backend != "x11-desktop") return;
+    std::string address = X11AccessibilityBusAddress();
+    if (address.empty()) address = SessionAccessibilityBus();
+    if (address.empty() || !StartDeferredWork()) return;
+    if (!ConnectAtspiBus(address, ServeAccessibles, EmbedInDesktop)) StopDeferredWork();
 }
 
 void StartWithTopLevelWindow(DWORD event, HWND hwnd, LONG) {

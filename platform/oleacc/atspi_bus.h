@@ -9,10 +9,12 @@
 
 namespace layer {
 
-// Connects to address and watches the connection from the message loop; false when it fails.
-bool ConnectAtspiBus(const std::string& address);
+// Starts joining the bus at address without waiting for it: serve adds the objects the
+// program offers, and joined runs from the message loop once the bus has named the
+// connection. False when the connection cannot even be started.
+bool ConnectAtspiBus(const std::string& address, int (*serve)(sd_bus*), void (*joined)());
 void DisconnectAtspiBus();
-// nullptr when there is no connection (none started, or the bus went away).
+// nullptr until the bus has named the connection, and after it went away.
 sd_bus* AtspiBus();
 const char* AtspiUniqueName();
 

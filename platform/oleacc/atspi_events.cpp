@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,7 @@ struct Shown {
 struct EventState {
     std::map<HWND, Shown> shown;
     std::vector<AccessibleNode> topLevels;  // the application's children, as last told
-    std::set<HWND> marked;
+    std::map<HWND, bool> marked;  // true: created since the last look
     bool flushQueued = false;
     HWND focus = nullptr;
 };
@@ -125,7 +124,7 @@ void EmitDifferences(HWND hwnd, const Shown& before, const Shown& now) {
         Emit(hwnd, kObjectEvents, "TextCaretMoved", "", now.caret, 0, "i", 0);
 }
 
-void Reconsider(HWND hwnd) {
+void Reconsider(HWND hwnd, bool created) {
     EventState& s = State();
     auto known = s.shown.find(hwnd);
     if (!IsOwnWindow(hwnd)) {
@@ -136,7 +135,7 @@ void Reconsider(HWND hwnd) {
     }
     const Shown now = Observe(hwnd);
     if (known == s.shown.end()) {
-        if (now.parent) EmitChild(now.parent, "add", IndexInParent(hwnd), hwnd);
+        if (created && now.parent) EmitChild(now.parent, "add", IndexInParent(hwnd), hwnd);
         Shown unseen = now;
         unseen.states &= ~StateBit(kStateFocused);
         EmitDifferences(hwnd, unseen, now);
@@ -164,20 +163,20 @@ void ReconsiderTopLevels() {
 void Flush() {
     EventState& s = State();
     s.flushQueued = false;
-    const std::set<HWND> marked = std::move(s.marked);
+    const std::map<HWND, bool> marked = std::move(s.marked);
     s.marked.clear();
     ReconsiderTopLevels();
-    for (HWND hwnd : marked) Reconsider(hwnd);
+    for (const auto& [hwnd, created] : marked) Reconsider(hwnd, created);
 }
 
-void Mark(HWND hwnd) {
-    if (hwnd) State().marked.insert(hwnd);
+void Mark(HWND hwnd, bool created = false) {
+    if (hwnd) State().marked[hwnd] |= created;
 }
 
 void OnWinEvent(DWORD event, HWND hwnd, LONG) {
     EventState& s = State();
     if (!AtspiBus()) return;
-    Mark(hwnd);
+    Mark(hwnd, event == kEventObjectCreate);
     if (event == kEventObjectFocus) {
         // The window losing the focus changes too, and with it perhaps the active window.
         Mark(s.focus);
@@ -191,10 +190,21 @@ void OnWinEvent(DWORD event, HWND hwnd, LONG) {
     }
 }
 
+// What a window and its descendants show now, as the starting point of later comparisons.
+void Remember(HWND hwnd) {
+    State().shown[hwnd] = Observe(hwnd);
+    for (AccessibleNode child : ChildrenOf(hwnd)) Remember(child);
+}
+
 }  // namespace
 
+// The windows made before the bus answered are taken as they are, hidden ones included.
 void StartAccessibleEvents() {
-    State().topLevels = ChildrenOf(nullptr);
+    EventState& s = State();
+    s.topLevels = ChildrenOf(nullptr);
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsOwnWindow(w)) Remember(w);
+    s.focus = GetFocus();
     SetWinEventHandler(OnWinEvent);
 }
 
