@@ -94,7 +94,7 @@ std::string LabelBefore(HWND hwnd) {
 bool IsEditBox(HWND hwnd) { return ClassIs(hwnd, "Edit"); }
 
 AccessibleRole RoleOf(HWND hwnd) {
-    if (!GetParent(hwnd) || !(Style(hwnd) & WS_CHILD)) return TopLevelRole(hwnd);
+    if (!(Style(hwnd) & WS_CHILD)) return TopLevelRole(hwnd);
     if (ClassIs(hwnd, "Button")) return ButtonRole(Style(hwnd));
     if (IsEditBox(hwnd)) return AccessibleRole::Entry;
     if (ClassIs(hwnd, "Static")) return StaticRole(Style(hwnd));
