@@ -1,7 +1,9 @@
 // Start-up to the first complete frame on a desktop, side by side in one run: the
-// native installer with managed windows (T98_DISPLAY=x11), the same with the whole
-// screen in one window (x11-desktop), and the Windows build under Wine, each on
-// its own Xvfb at 1024 x 768 with the openbox window manager.
+// native installer with managed windows (T98_DISPLAY=x11), the same on a desktop
+// that announces an accessibility bus (at-spi2-core's bus configuration, named in
+// the root window's AT_SPI_BUS), the same with the whole screen in one window
+// (x11-desktop), and the Windows build under Wine, each on its own Xvfb at
+// 1024 x 768 with the openbox window manager.
 //
 //   desktop_startup_bench [rounds=5] [setup.exe]
 //
@@ -12,6 +14,7 @@
 #include "bench_support.h"
 #include "scenarios/child_process.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -78,6 +81,17 @@ struct Desktop {
         return hash;
     }
 
+    // Announces an accessibility bus on the root window, or none ("").
+    void AnnounceAccessibilityBus(const std::string& address) {
+        const Atom property = XInternAtom(x, "AT_SPI_BUS", False);
+        if (address.empty())
+            XDeleteProperty(x, DefaultRootWindow(x), property);
+        else
+            XChangeProperty(x, DefaultRootWindow(x), property, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(address.data()), int(address.size()));
+        XSync(x, False);
+    }
+
     // Starts the program and times it to the last change before the picture stays still.
     double FirstCompleteFrame(const ChildSpec& child) {
         const size_t empty = Picture();
@@ -103,6 +117,34 @@ struct Desktop {
 
 }  // namespace
 
+const char kAccessibilityBusConfig[] = "/usr/share/defaults/at-spi2/accessibility.conf";
+
+// An accessibility bus as a desktop runs it; address "" when at-spi2-core is not installed.
+struct AccessibilityBus {
+    pid_t daemon = 0;
+    std::string address;
+
+    explicit AccessibilityBus(const std::string& root) {
+        if (!fs::is_regular_file(kAccessibilityBusConfig) || !fs::is_regular_file("/usr/bin/dbus-daemon")) return;
+        const std::string addressFile = root + "/a11y-bus";
+        daemon = StartChild({{"/usr/bin/dbus-daemon", std::string("--config-file=") + kAccessibilityBusConfig, "--nofork",
+                              "--print-address"},
+                             {},
+                             root,
+                             "",
+                             addressFile});
+        // The daemon's complaints share the file: the address is the line that is one.
+        for (int i = 0; i < 500 && address.empty(); ++i, usleep(10000)) {
+            std::ifstream in(addressFile);
+            for (std::string line; address.empty() && std::getline(in, line);)
+                if (line.rfind("unix:", 0) == 0) address = line;
+        }
+    }
+    ~AccessibilityBus() {
+        if (daemon) EndChild(daemon);
+    }
+};
+
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     const std::string build = BuildDir();
@@ -124,10 +166,13 @@ int main(int argc, char** argv) {
                                                   {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
     {
         Desktop desktop(root);
+        AccessibilityBus bus(root);
         auto native = [&](const char* backend) {
             return ChildSpec{{product + "/setup"},
                              {{"T98_PREFIX", root + "/prefix"}, {"T98_DISPLAY", backend}, {"T98_SCREEN", "1024x768"},
-                              {"T98_TIME_SCALE", "0"}, {"T98_SNAPSHOTS", ""}},
+                              {"T98_TIME_SCALE", "0"}, {"T98_SNAPSHOTS", ""},
+                              // Only the root window names a bus: not the caller's own session.
+                              {"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", ""}},
                              product, "", ""};
         };
         ChildSpec underWine{{wine, windowsSetup}, wineEnv, product, "", ""};
@@ -135,24 +180,37 @@ int main(int argc, char** argv) {
         desktop.FirstCompleteFrame(native("x11"));
         if (withWine) desktop.FirstCompleteFrame(underWine);
 
-        std::vector<double> managed, oneWindow, wined;
-        std::printf("round   x11  x11-desktop  Wine  (ms to the first complete frame)\n");
+        const bool withBus = !bus.address.empty();
+        auto withAccessibilityBus = [&] {
+            desktop.AnnounceAccessibilityBus(bus.address);
+            const double ms = desktop.FirstCompleteFrame(native("x11"));
+            desktop.AnnounceAccessibilityBus("");
+            return ms;
+        };
+        std::vector<double> managed, accessible, oneWindow, wined;
+        std::printf("round   x11  x11+a11y-bus  x11-desktop  Wine  (ms to the first complete frame)\n");
         for (int i = 0; i < rounds; ++i) {
             // Taking turns at going first.
-            double a = 0, b = 0, c = 0;
+            double a = 0, bus = 0, b = 0, c = 0;
             if (i % 2 == 0) {
                 a = desktop.FirstCompleteFrame(native("x11"));
+                if (withBus) bus = withAccessibilityBus();
                 b = desktop.FirstCompleteFrame(native("x11-desktop"));
             } else {
                 b = desktop.FirstCompleteFrame(native("x11-desktop"));
+                if (withBus) bus = withAccessibilityBus();
                 a = desktop.FirstCompleteFrame(native("x11"));
             }
             if (withWine) c = desktop.FirstCompleteFrame(underWine);
             managed.push_back(a);
+            accessible.push_back(bus);
             oneWindow.push_back(b);
             wined.push_back(c);
-            std::printf("%5d %6.1f %12.1f %6.1f\n", i + 1, a, b, c);
+            std::printf("%5d %6.1f %13.1f %12.1f %6.1f\n", i + 1, a, bus, b, c);
         }
+        if (withBus)
+            std::printf("\nx11 with / without an accessibility bus: %.2f of the medians, %.2f of the least\n",
+                        Median(accessible) / Median(managed), Least(accessible) / Least(managed));
         // On a busy machine the least of many rounds is the steadier figure; both are given.
         std::printf("\nmedians: x11 %.1f ms, x11-desktop %.1f ms", Median(managed), Median(oneWindow));
         if (withWine) std::printf(", Wine %.1f ms", Median(wined));

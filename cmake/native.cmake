@@ -3,6 +3,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
@@ -12,7 +13,7 @@ enable_language(ASM)
 # The layer: one library per area, linked to and compiled against only the areas
 # below it. An area that must reach a higher one does so through a handler the
 # higher one registers.
-set(LAYER_AREAS common kernel32 advapi32 gdi32 display ipc user32 shell32)
+set(LAYER_AREAS common kernel32 advapi32 gdi32 display ipc user32 shell32 oleacc)
 set(common_below "")
 set(kernel32_below common)
 set(advapi32_below common kernel32)
@@ -21,6 +22,8 @@ set(display_below common kernel32 gdi32)
 set(ipc_below common kernel32 gdi32 display)
 set(user32_below common kernel32 advapi32 gdi32 display ipc)
 set(shell32_below common kernel32 advapi32 gdi32 display ipc user32)
+# The accessibility bridge reads user32's windows; user32 reaches it only through its WinEvent handler.
+set(oleacc_below common kernel32 advapi32 gdi32 display ipc user32)
 foreach(area ${LAYER_AREAS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS platform/${area}/*.cpp)
   add_library(layer_${area} STATIC ${sources})
@@ -35,18 +38,19 @@ target_link_libraries(layer_common PUBLIC Threads::Threads)
 target_link_libraries(layer_advapi32 PUBLIC PkgConfig::SQLITE)
 target_link_libraries(layer_gdi32 PUBLIC PkgConfig::FREETYPE)
 target_link_libraries(layer_display PUBLIC PkgConfig::PNG X11::X11 X11::Xext)
+target_link_libraries(layer_oleacc PUBLIC PkgConfig::SYSTEMD)
 
 # What a program written against Win32 links: the product reaches it through its
 # one platform header.
 target_link_libraries(installer_state PUBLIC layer_shell32)
 # Tests and tools look inside the layer as well, from the top of the source tree.
 add_library(w32layer INTERFACE)
-target_link_libraries(w32layer INTERFACE layer_shell32)
+target_link_libraries(w32layer INTERFACE layer_shell32 layer_oleacc)
 target_include_directories(w32layer INTERFACE ${CMAKE_SOURCE_DIR})
 
 # The program's entry: the layer's main() reads the profile and calls WinMain.
 add_library(w32layer_crt STATIC platform/crt/main.cpp)
-target_link_libraries(w32layer_crt PUBLIC layer_shell32)
+target_link_libraries(w32layer_crt PUBLIC layer_shell32 layer_oleacc)
 t98_include_root(w32layer_crt PRIVATE platform)
 
 # The resource script, compiled to a .res that the layer reads from the program image.

@@ -3,6 +3,7 @@
 #include "platform/user32/nonclient_paint.h"
 #include "platform/user32/window_ops.h"
 #include "platform/user32/window_surface.h"
+#include "platform/user32/win_events.h"
 
 #include <cstring>
 
@@ -23,6 +24,7 @@ LRESULT SetText(HWND hwnd, LPCSTR text) {
     Window* w = WindowFromHandle(hwnd);
     if (!w) return FALSE;
     w->text = text ? text : "";
+    RaiseWinEvent(kEventObjectNameChange, hwnd);
     if (IsTopLevel(w)) {
         PublishToOtherProcesses(hwnd, w->windowClass->name.c_str(), w->text.c_str());
         UpdateSurfaceLook(w);

@@ -2,6 +2,7 @@
 #include "platform/user32/window_ops.h"
 #include "platform/user32/window_presentation.h"
 #include "platform/user32/window_surface.h"
+#include "platform/user32/win_events.h"
 
 namespace layer {
 
@@ -88,6 +89,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
     }
     if (previous == hwnd) return previous;
     wm.focus = hwnd;
+    RaiseWinEvent(kEventObjectFocus, hwnd);
     if (WindowFromHandle(previous)) SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && wm.focus == hwnd && WindowFromHandle(hwnd))
         SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);

@@ -5,6 +5,7 @@
 #include "platform/user32/window_geometry.h"
 #include "platform/user32/window_ops.h"
 #include "platform/user32/window_surface.h"
+#include "platform/user32/win_events.h"
 
 namespace layer {
 namespace {
@@ -109,6 +110,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return nullptr;
     }
     if (!(w = WindowFromHandle(hwnd))) return nullptr;  // destroyed by its own creation messages
+    RaiseWinEvent(kEventObjectCreate, hwnd);
     if (!child) {
         PublishToOtherProcesses(hwnd, windowClass->name.c_str(), w->text.c_str());
         EnsureBackingStore(w);

@@ -5,6 +5,7 @@
 #include "platform/user32/window_geometry.h"
 #include "platform/user32/window_ops.h"
 #include "platform/user32/window_surface.h"
+#include "platform/user32/win_events.h"
 
 #include <algorithm>
 
@@ -84,6 +85,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     if (wm.capture && IsSelfOrAncestor(hwnd, wm.capture)) wm.capture = nullptr;
     if (wm.active == hwnd) ActivateAnotherThan(hwnd);
 
+    RaiseWinEvent(kEventObjectDestroy, hwnd);
     DestroyTree(hwnd);
     if (wasShown && !IsWindow(hwnd)) ComposeScreen(screenRect);
     return TRUE;

@@ -4,6 +4,7 @@
 #include "platform/user32/window_geometry.h"
 #include "platform/user32/window_ops.h"
 #include "platform/user32/window_surface.h"
+#include "platform/user32/win_events.h"
 
 using namespace layer;
 
@@ -37,6 +38,7 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
     }
     // As on Windows, nothing is repainted here: controls redraw themselves on WM_ENABLE.
     SendMessageA(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    RaiseWinEvent(kEventObjectStateChange, hwnd);
     return wasDisabled;
 }
 
@@ -56,6 +58,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
     if (!(w = WindowFromHandle(hwnd))) return wasVisible;
     if (show) {
         w->style |= WS_VISIBLE;
+        RaiseWinEvent(kEventObjectShow, hwnd);
         FollowWindowDCs();
         InvalidateFrame(w);
         InvalidateClient(w, nullptr, true);
@@ -67,6 +70,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
         return wasVisible;
     }
     w->style &= ~WS_VISIBLE;
+    RaiseWinEvent(kEventObjectHide, hwnd);
     FollowWindowDCs();
     if (w->parent) {
         InvalidateUnderChild(w, w->rect);

@@ -3,6 +3,7 @@
 #include "platform/user32/controls/button_paint.h"
 #include "platform/user32/controls/control_procs.h"
 #include "platform/user32/controls/control_support.h"
+#include "platform/user32/win_events.h"
 
 namespace layer {
 namespace {
@@ -23,6 +24,7 @@ void SetPushed(HWND hwnd, ButtonState* state, bool pushed) {
 void Click(HWND hwnd, ButtonState* state) {
     if (IsAutoCheckBox(hwnd)) {
         state->checked = !state->checked;
+        RaiseWinEvent(kEventObjectStateChange, hwnd);
         InvalidateRect(hwnd, nullptr, TRUE);
     }
     NotifyParent(hwnd, BN_CLICKED);
@@ -104,6 +106,7 @@ LRESULT HandleButtonMessage(HWND hwnd, ButtonState* state, UINT message, WPARAM 
         case BM_SETCHECK:
             if (IsCheckBox(hwnd) && state->checked != (wParam == BST_CHECKED)) {
                 state->checked = wParam == BST_CHECKED;
+                RaiseWinEvent(kEventObjectStateChange, hwnd);
                 InvalidateRect(hwnd, nullptr, TRUE);
             }
             return 0;

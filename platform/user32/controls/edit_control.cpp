@@ -2,6 +2,7 @@
 // EN_UPDATE / EN_CHANGE after every change of the text.
 #include "platform/user32/controls/control_procs.h"
 #include "platform/user32/controls/edit_view.h"
+#include "platform/user32/win_events.h"
 
 namespace layer {
 namespace {
@@ -13,6 +14,7 @@ void StoreText(HWND hwnd, const std::string& text) {
 }
 
 void AnnounceChange(HWND hwnd) {
+    RaiseWinEvent(kEventObjectValueChange, hwnd);
     NotifyParent(hwnd, EN_UPDATE);
     InvalidateRect(hwnd, nullptr, TRUE);
     NotifyParent(hwnd, EN_CHANGE);
@@ -50,6 +52,7 @@ void MoveCaret(HWND hwnd, EditState* state, int caret) {
     state->anchor = state->caret = caret;
     ScrollToCaret(hwnd, state, text);
     InvalidateRect(hwnd, nullptr, TRUE);
+    RaiseWinEvent(kEventObjectLocationChange, hwnd, kObjectCaret);
 }
 
 void OnKeyDown(HWND hwnd, EditState* state, WPARAM key) {
@@ -103,6 +106,7 @@ void OnSetSelection(HWND hwnd, EditState* state, WPARAM wParam, LPARAM lParam) {
     }
     ScrollToCaret(hwnd, state, text);
     InvalidateRect(hwnd, nullptr, TRUE);
+    RaiseWinEvent(kEventObjectLocationChange, hwnd, kObjectCaret);
 }
 
 LRESULT OnGetSelection(const EditState* state, WPARAM wParam, LPARAM lParam) {
