@@ -1,6 +1,7 @@
 // Start-up to the first complete frame on a desktop, side by side in one run: the
 // native installer with managed windows (T98_DISPLAY=x11), the same with the whole
-// screen in one window (x11-desktop), and the Windows build under Wine, each on
+// screen in one window (x11-desktop), a minimal Xlib client that maps and fills a
+// window the dialog's size (the floor), and the Windows build under Wine, each on
 // its own Xvfb at 1024 x 768 with the openbox window manager.
 //
 //   desktop_startup_bench [rounds=5] [setup.exe]
@@ -135,31 +136,35 @@ int main(int argc, char** argv) {
         desktop.FirstCompleteFrame(native("x11"));
         if (withWine) desktop.FirstCompleteFrame(underWine);
 
-        std::vector<double> managed, oneWindow, wined;
-        std::printf("round   x11  x11-desktop  Wine  (ms to the first complete frame)\n");
+        ChildSpec floorClient{{build + "/bench/x11_floor_client"}, {}, product, "", ""};
+        // The native sides and the floor take turns at going first.
+        const std::vector<ChildSpec> sides = {native("x11"), native("x11-desktop"), floorClient};
+        std::vector<std::vector<double>> times(sides.size());
+        std::vector<double> wined;
+        std::printf("round   x11  x11-desktop  floor   Wine  (ms to the first complete frame)\n");
         for (int i = 0; i < rounds; ++i) {
-            // Taking turns at going first.
-            double a = 0, b = 0, c = 0;
-            if (i % 2 == 0) {
-                a = desktop.FirstCompleteFrame(native("x11"));
-                b = desktop.FirstCompleteFrame(native("x11-desktop"));
-            } else {
-                b = desktop.FirstCompleteFrame(native("x11-desktop"));
-                a = desktop.FirstCompleteFrame(native("x11"));
+            std::vector<double> round(sides.size());
+            for (size_t k = 0; k < sides.size(); ++k) {
+                const size_t side = (k + size_t(i)) % sides.size();
+                round[side] = desktop.FirstCompleteFrame(sides[side]);
+                times[side].push_back(round[side]);
             }
-            if (withWine) c = desktop.FirstCompleteFrame(underWine);
-            managed.push_back(a);
-            oneWindow.push_back(b);
+            double c = withWine ? desktop.FirstCompleteFrame(underWine) : 0;
             wined.push_back(c);
-            std::printf("%5d %6.1f %12.1f %6.1f\n", i + 1, a, b, c);
+            std::printf("%5d %6.1f %12.1f %6.1f %6.1f\n", i + 1, round[0], round[1], round[2], c);
         }
+        const std::vector<double>&managed = times[0], &oneWindow = times[1], &floor = times[2];
         // On a busy machine the least of many rounds is the steadier figure; both are given.
-        std::printf("\nmedians: x11 %.1f ms, x11-desktop %.1f ms", Median(managed), Median(oneWindow));
+        std::printf("\nmedians: x11 %.1f ms, x11-desktop %.1f ms, floor %.1f ms", Median(managed), Median(oneWindow),
+                    Median(floor));
         if (withWine) std::printf(", Wine %.1f ms", Median(wined));
-        std::printf("\nleast:   x11 %.1f ms, x11-desktop %.1f ms", Least(managed), Least(oneWindow));
+        std::printf("\nleast:   x11 %.1f ms, x11-desktop %.1f ms, floor %.1f ms", Least(managed), Least(oneWindow),
+                    Least(floor));
         if (withWine) std::printf(", Wine %.1f ms", Least(wined));
         std::printf("\nx11 / x11-desktop: %.2f of the medians, %.2f of the least (goal at most 1)\n",
                     Median(managed) / Median(oneWindow), Least(managed) / Least(oneWindow));
+        std::printf("x11 / floor: %.2f of the medians, %.2f of the least (goal at most 2)\n",
+                    Median(managed) / Median(floor), Least(managed) / Least(floor));
         if (withWine)
             std::printf("x11 / Wine: %.2f of the medians, %.2f of the least\n", Median(managed) / Median(wined),
                         Least(managed) / Least(wined));
