@@ -87,11 +87,13 @@ void PresentWindowsIn(RECT screenArea) {
     }
 }
 
-void RaiseOnScreen(Window* top) {
+void RaiseOnScreen(Window* top, bool restacked) {
     if (!(top->style & WS_VISIBLE)) return;
+    // Other programs' windows may lie over it on a desktop; our own screen is unchanged
+    // when the order is.
     if (Managed())
         DisplayRaiseSurface(SurfaceOf(top));
-    else
+    else if (restacked)
         ComposeScreen(top->rect);
 }
 

@@ -20,8 +20,9 @@ void PlaceWindowSurface(Window* top);
 void ShowWindowSurface(Window* top, bool shown, bool activate);
 // Shows what changed of the visible windows within a screen rectangle.
 void PresentWindowsIn(RECT screenArea);
-// Brings the window forward on the screen (after it was activated).
-void RaiseOnScreen(Window* top);
+// Brings the window forward on the screen after it was activated; restacked: whether that
+// changed the order of the windows.
+void RaiseOnScreen(Window* top, bool restacked);
 
 // A move, close request or change of focus that the desktop reports for a surface.
 void HandleSurfaceEvent(const InputEvent& event);
