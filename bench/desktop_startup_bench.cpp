@@ -2,7 +2,8 @@
 // native installer with managed windows (T98_DISPLAY=x11), the same on a desktop
 // that announces an accessibility bus (at-spi2-core's bus configuration, named in
 // the root window's AT_SPI_BUS), the same with the whole screen in one window
-// (x11-desktop), and the Windows build under Wine, each on its own Xvfb at
+// (x11-desktop), a minimal Xlib client that maps and fills a window the dialog's
+// size (the floor), and the Windows build under Wine, each on its own Xvfb at
 // 1024 x 768 with the openbox window manager.
 //
 //   desktop_startup_bench [rounds=5] [setup.exe]
@@ -180,44 +181,54 @@ int main(int argc, char** argv) {
         desktop.FirstCompleteFrame(native("x11"));
         if (withWine) desktop.FirstCompleteFrame(underWine);
 
+        ChildSpec floorClient{{build + "/bench/x11_floor_client"}, {}, product, "", ""};
         const bool withBus = !bus.address.empty();
-        auto withAccessibilityBus = [&] {
-            desktop.AnnounceAccessibilityBus(bus.address);
-            const double ms = desktop.FirstCompleteFrame(native("x11"));
-            desktop.AnnounceAccessibilityBus("");
-            return ms;
+        // Each side a first start to its first complete frame; the accessible one with a bus
+        // named on the root window for its run only.
+        std::vector<std::function<double()>> sides = {
+            [&] { return desktop.FirstCompleteFrame(native("x11")); },
+            [&] { return desktop.FirstCompleteFrame(native("x11-desktop")); },
+            [&] { return desktop.FirstCompleteFrame(floorClient); },
         };
-        std::vector<double> managed, accessible, oneWindow, wined;
-        std::printf("round   x11  x11+a11y-bus  x11-desktop  Wine  (ms to the first complete frame)\n");
-        for (int i = 0; i < rounds; ++i) {
-            // Taking turns at going first.
-            double a = 0, bus = 0, b = 0, c = 0;
-            if (i % 2 == 0) {
-                a = desktop.FirstCompleteFrame(native("x11"));
-                if (withBus) bus = withAccessibilityBus();
-                b = desktop.FirstCompleteFrame(native("x11-desktop"));
-            } else {
-                b = desktop.FirstCompleteFrame(native("x11-desktop"));
-                if (withBus) bus = withAccessibilityBus();
-                a = desktop.FirstCompleteFrame(native("x11"));
-            }
-            if (withWine) c = desktop.FirstCompleteFrame(underWine);
-            managed.push_back(a);
-            accessible.push_back(bus);
-            oneWindow.push_back(b);
-            wined.push_back(c);
-            std::printf("%5d %6.1f %13.1f %12.1f %6.1f\n", i + 1, a, bus, b, c);
-        }
         if (withBus)
+            sides.push_back([&] {
+                desktop.AnnounceAccessibilityBus(bus.address);
+                const double ms = desktop.FirstCompleteFrame(native("x11"));
+                desktop.AnnounceAccessibilityBus("");
+                return ms;
+            });
+        std::vector<std::vector<double>> times(sides.size());
+        std::vector<double> wined;
+        std::printf("round   x11  x11-desktop  floor  x11+a11y-bus   Wine  (ms to the first complete frame)\n");
+        for (int i = 0; i < rounds; ++i) {
+            // The native sides and the floor take turns at going first.
+            std::vector<double> round(4, 0.0);
+            for (size_t k = 0; k < sides.size(); ++k) {
+                const size_t side = (k + size_t(i)) % sides.size();
+                round[side] = sides[side]();
+                times[side].push_back(round[side]);
+            }
+            double c = withWine ? desktop.FirstCompleteFrame(underWine) : 0;
+            wined.push_back(c);
+            std::printf("%5d %6.1f %12.1f %6.1f %13.1f %6.1f\n", i + 1, round[0], round[1], round[2], round[3], c);
+        }
+        const std::vector<double>&managed = times[0], &oneWindow = times[1], &floor = times[2];
+        if (withBus) {
+            const std::vector<double>& accessible = times[3];
             std::printf("\nx11 with / without an accessibility bus: %.2f of the medians, %.2f of the least\n",
                         Median(accessible) / Median(managed), Least(accessible) / Least(managed));
+        }
         // On a busy machine the least of many rounds is the steadier figure; both are given.
-        std::printf("\nmedians: x11 %.1f ms, x11-desktop %.1f ms", Median(managed), Median(oneWindow));
+        std::printf("\nmedians: x11 %.1f ms, x11-desktop %.1f ms, floor %.1f ms", Median(managed), Median(oneWindow),
+                    Median(floor));
         if (withWine) std::printf(", Wine %.1f ms", Median(wined));
-        std::printf("\nleast:   x11 %.1f ms, x11-desktop %.1f ms", Least(managed), Least(oneWindow));
+        std::printf("\nleast:   x11 %.1f ms, x11-desktop %.1f ms, floor %.1f ms", Least(managed), Least(oneWindow),
+                    Least(floor));
         if (withWine) std::printf(", Wine %.1f ms", Least(wined));
         std::printf("\nx11 / x11-desktop: %.2f of the medians, %.2f of the least (goal at most 1)\n",
                     Median(managed) / Median(oneWindow), Least(managed) / Least(oneWindow));
+        std::printf("x11 / floor: %.2f of the medians, %.2f of the least (goal at most 2)\n",
+                    Median(managed) / Median(floor), Least(managed) / Least(floor));
         if (withWine)
             std::printf("x11 / Wine: %.2f of the medians, %.2f of the least\n", Median(managed) / Median(wined),
                         Least(managed) / Least(wined));

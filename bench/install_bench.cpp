@@ -52,10 +52,15 @@ struct Round {
         fs::remove_all(root);
     }
 
-    // Snapshots (a PNG written at every screen change) only where the screen is watched.
+    // Snapshots (a PNG written at every screen change) only where the screen is watched. The
+    // Program Manager's desktop menu entries go into the round's folder, never the user's own.
     std::map<std::string, std::string> Profile(const std::string& timeScale, bool snapshots = false) const {
-        return {{"T98_PREFIX", prefix}, {"T98_DISPLAY", "headless"}, {"T98_TIME_SCALE", timeScale},
-                {"T98_SNAPSHOTS", snapshots ? frames : ""}};
+        return {{"T98_PREFIX", prefix},
+                {"T98_DISPLAY", "headless"},
+                {"T98_TIME_SCALE", timeScale},
+                {"T98_SNAPSHOTS", snapshots ? frames : ""},
+                {"XDG_DATA_HOME", root + "/data"},
+                {"XDG_CONFIG_HOME", root + "/config"}};
     }
 
     void StartProgman() {

@@ -69,7 +69,10 @@ public:
 private:
     std::unique_ptr<Glyph> Render(unsigned char c) {
         auto glyph = std::make_unique<Glyph>();
-        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixelSize_));
+        // Fonts of several sizes share a face; setting a size makes FreeType run the font's
+        // hinting set-up again at the next glyph, so it is set only when it changes.
+        const FT_Size_Metrics& now = face_->size->metrics;
+        if (now.x_ppem != pixelSize_ || now.y_ppem != pixelSize_) FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixelSize_));
         if (FT_Load_Char(face_, UnicodeFromAnsi(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
         FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;

@@ -63,7 +63,10 @@ public:
     void Placed(Window*) override {}
     void Shown(Window*, bool, bool) override {}
     void Present(RECT screenArea) override { Compose(screenArea); }
-    void Raise(Window* top) override { Compose(top->rect); }
+    // Our own screen is unchanged when the order is.
+    void Raise(Window* top, bool restacked) override {
+        if (restacked) Compose(top->rect);
+    }
     // The screen's pointer and its windows' moves are the layer's own already.
     void GrabPointer(Window*) override {}
     void BeginMove(Window*, POINT) override {}

@@ -11,8 +11,9 @@ void ActivateWindow(HWND hwnd, bool restack) {
     Window* w = WindowFromHandle(hwnd);
     if (!w || !IsTopLevel(w)) return;
     if (restack) {
+        const std::vector<HWND> before = wm.zOrder;
         PlaceTopLevel(w, HWND_TOP);
-        RaiseOnScreen(w);
+        RaiseOnScreen(w, wm.zOrder != before);
     }
     if (wm.active == hwnd) return;
     HWND previous = wm.active;

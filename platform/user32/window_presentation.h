@@ -20,8 +20,9 @@ public:
     virtual void Shown(Window* top, bool shown, bool activate) = 0;
     // Shows what changed of the visible windows within a screen rectangle.
     virtual void Present(RECT screenArea) = 0;
-    // Brings the window forward on the screen (after it was activated).
-    virtual void Raise(Window* top) = 0;
+    // Brings the window forward on the screen after it was activated; restacked: whether
+    // that changed the order of the windows.
+    virtual void Raise(Window* top, bool restacked) = 0;
     // Mouse capture by a window within top (nullptr: released).
     virtual void GrabPointer(Window* top) = 0;
     // A press on top's caption at a screen point starts a move.

@@ -71,7 +71,8 @@ public:
             if (covers) break;
         }
     }
-    void Raise(Window* top) override { surfaces_->RaiseSurface(SurfaceOf(top)); }
+    // Other programs' windows may lie over it on a desktop, whatever our own order.
+    void Raise(Window* top, bool) override { surfaces_->RaiseSurface(SurfaceOf(top)); }
     void GrabPointer(Window* top) override { surfaces_->GrabPointer(SurfaceOf(top)); }
     void BeginMove(Window* top, POINT screenPoint) override { surfaces_->BeginMove(SurfaceOf(top), screenPoint); }
 
@@ -100,8 +101,8 @@ void UpdateSurfaceLook(Window* top) { CurrentPresentation().LookChanged(top); }
 void PlaceWindowSurface(Window* top) { CurrentPresentation().Placed(top); }
 void ShowWindowSurface(Window* top, bool shown, bool activate) { CurrentPresentation().Shown(top, shown, activate); }
 
-void RaiseOnScreen(Window* top) {
-    if (top->style & WS_VISIBLE) CurrentPresentation().Raise(top);
+void RaiseOnScreen(Window* top, bool restacked) {
+    if (top->style & WS_VISIBLE) CurrentPresentation().Raise(top, restacked);
 }
 
 void HandleSurfaceEvent(const InputEvent& event) {

@@ -18,8 +18,9 @@ void UpdateSurfaceLook(Window* top);
 // After the window moved or changed size.
 void PlaceWindowSurface(Window* top);
 void ShowWindowSurface(Window* top, bool shown, bool activate);
-// Brings the window forward on the screen (after it was activated).
-void RaiseOnScreen(Window* top);
+// Brings the window forward on the screen after it was activated; restacked: whether that
+// changed the order of the windows.
+void RaiseOnScreen(Window* top, bool restacked);
 
 // A move, close request or change of focus that the desktop reports for a surface.
 void HandleSurfaceEvent(const InputEvent& event);
