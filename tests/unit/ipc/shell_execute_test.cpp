@@ -112,7 +112,7 @@ TEST_F(ShellExecuteTest, TheDesktopIsAskedForAnApplicationBeforeItsOpenerStarts)
     fs::create_directories(tools);
     const std::string report = prefix_ + "/xdg-open.txt";
     std::ofstream(tools + "/xdg-open") << "#!/bin/sh\necho 'xdg-open: chatter' >&2\nprintf '%s\\n' \"$1\" > '" << report
-                                       << ".tmp'\nmv '" << report << ".tmp' '" << report << "'\n";
+                                       << ".tmp'\n/bin/mv '" << report << ".tmp' '" << report << "'\n";
     chmod((tools + "/xdg-open").c_str(), 0755);
     const std::string savedPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", tools.c_str(), 1);
