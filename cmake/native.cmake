@@ -34,6 +34,16 @@ foreach(area ${LAYER_AREAS})
   endforeach()
   t98_include_root(layer_${area} PRIVATE ${visible})
 endforeach()
+# Where the layer looks for its runtime (kernel32/runtime_programs.h): installed, or this build's.
+# Installed, the runtime programs are private to the package and the installation disk sits
+# beside them: it holds programs, so it is no architecture-independent data for share/.
+set(T98_PACKAGE_NAME tesmara98-setup)
+set(T98_RUNTIME_DIR lib/${T98_PACKAGE_NAME})
+set(T98_DISK_DIR ${T98_RUNTIME_DIR}/disk)
+set_property(SOURCE platform/kernel32/runtime_programs.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  T98_PACKAGE_NAME="${T98_PACKAGE_NAME}"
+  T98_INSTALLED_RUNTIME="${CMAKE_INSTALL_PREFIX}/${T98_RUNTIME_DIR}"
+  T98_BUILD_TREE="${CMAKE_BINARY_DIR}")
 target_link_libraries(layer_common PUBLIC Threads::Threads)
 target_link_libraries(layer_advapi32 PUBLIC PkgConfig::SQLITE)
 target_link_libraries(layer_gdi32 PUBLIC PkgConfig::FREETYPE)
@@ -95,7 +105,9 @@ foreach(dir ${UNIT_DIRS})
   endif()
 endforeach()
 
-foreach(folder tests/conformance tests/scenarios tests/release tests/desktop tests/structure bench)
+include(cmake/package.cmake)
+
+foreach(folder tests/conformance tests/scenarios tests/release tests/desktop tests/package tests/structure bench)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
     add_subdirectory(${folder})
   endif()

@@ -1,6 +1,7 @@
 #include "platform/advapi32/hive_database.h"
 #include "platform/common/atomic_file.h"
 #include "platform/kernel32/paths.h"
+#include "platform/kernel32/runtime_programs.h"
 
 #include <algorithm>
 #include <mutex>
@@ -36,6 +37,15 @@ const char kFreshMachine[] =
     "INSERT INTO vals (key, name, type, data) VALUES"
     "  (8, 'ProgramFilesDir', 1, CAST('C:\\Program Files' || char(0) AS BLOB));";
 
+// A new Windows names its help viewer for .hlp files; here it is the runtime's.
+const char kHelpFileType[] =
+    "INSERT INTO keys (id, parent, name) VALUES"
+    "  (10, 5, '.hlp'), (11, 5, 'hlpfile'), (12, 11, 'shell'), (13, 12, 'open'), (14, 13, 'command');"
+    "INSERT INTO vals (key, name, type, data) VALUES"
+    "  (10, '', 1, CAST('hlpfile' || char(0) AS BLOB)),"
+    "  (11, '', 1, CAST('Help File' || char(0) AS BLOB)),"
+    "  (14, '', 1, CAST(?1 || char(0) AS BLOB));";
+
 struct Hive {
     sqlite3* db = nullptr;
     std::string path;
@@ -69,6 +79,28 @@ Hive& CurrentHive() {
 
 bool Execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// Runs each statement of `sql` with ?1 bound to `text`.
+bool ExecuteWith(sqlite3* db, const char* sql, const std::string& text) {
+    while (*sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, &sql) != SQLITE_OK) return false;
+        if (!statement) continue;  // only blanks were left
+        if (sqlite3_bind_parameter_count(statement) > 0)
+            sqlite3_bind_text(statement, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        bool done = sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_finalize(statement);
+        if (!done) return false;
+    }
+    return true;
+}
+
+// Without a runtime there is no viewer to name: .hlp stays without a program, as on a bare system.
+bool RegisterHelpViewer(sqlite3* db) {
+    std::string viewer = RuntimeProgram("helpview");
+    if (viewer.empty() || access(viewer.c_str(), X_OK) != 0) return true;
+    return ExecuteWith(db, kHelpFileType, "\"" + WindowsPathFromHost(viewer) + "\" \"%1\"");
+}
+
 constexpr int kBusyTimeoutMs = 30000;
 
 // Switching to WAL takes a lock that SQLite does not wait for: a second process
@@ -92,7 +124,8 @@ bool Prepare(sqlite3* db, const std::string& path) {
     bool fresh = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
                  sqlite3_step(version) == SQLITE_ROW && sqlite3_column_int(version, 0) == 0;
     sqlite3_finalize(version);
-    bool ok = !fresh || (Execute(db, kSchema) && Execute(db, kFreshMachine) && Execute(db, "PRAGMA user_version=1"));
+    bool ok = !fresh || (Execute(db, kSchema) && Execute(db, kFreshMachine) && RegisterHelpViewer(db) &&
+                           Execute(db, "PRAGMA user_version=1"));
     // A new hive's own name in the prefix folder must last as well.
     if (ok) return Execute(db, "COMMIT") && (!fresh || SyncFolderOf(path));
     Execute(db, "ROLLBACK");

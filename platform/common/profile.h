@@ -36,7 +36,7 @@ struct Profile {
     std::string snapshotDir;       // T98_SNAPSHOTS: where the headless screen writes PNGs on request
     std::vector<DriveMapping> drives;  // T98_DRIVES=L=ro:FOLDER;L=rw:FOLDER
     // T98_PROGMAN: the Program Manager server started when none answers "PROGMAN";
-    // "" looks for progman beside the program, "off" starts none.
+    // "" takes the runtime's (see kernel32/runtime_programs.h), "off" starts none.
     std::string progmanProgram;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/shell32/process_launch.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -24,7 +25,7 @@ void ReapFinished() {
 
 }  // namespace
 
-int LaunchProgram(const std::vector<std::string>& argv, const std::string& workingFolder) {
+int LaunchProgram(const std::vector<std::string>& argv, const std::string& workingFolder, bool silenced) {
     ReapFinished();
     if (argv.empty()) return ENOENT;
     std::vector<char*> args;
@@ -33,6 +34,8 @@ int LaunchProgram(const std::vector<std::string>& argv, const std::string& worki
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    if (silenced)
+        for (int fd = 1; fd <= 2; ++fd) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
     pid_t pid;
     int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -7,7 +7,8 @@
 namespace layer {
 
 // argv[0] is the program's host path; workingFolder "" keeps the caller's.
+// `silenced` gives it /dev/null for its output, so nothing reaches the caller's terminal.
 // 0 on success, else the errno of the failed start.
-int LaunchProgram(const std::vector<std::string>& argv, const std::string& workingFolder);
+int LaunchProgram(const std::vector<std::string>& argv, const std::string& workingFolder, bool silenced = false);
 
 }  // namespace layer

@@ -1,8 +1,10 @@
 // ShellExecuteA "open": a program is started directly, a document through its
-// registered file type, else through the desktop's opener.
+// registered file type, else through the desktop's opener when the desktop has
+// an application for it.
 #include "platform/common/ansi_text.h"
 #include "platform/kernel32/paths.h"
 #include "platform/shell32/command_line.h"
+#include "platform/shell32/desktop_handler.h"
 #include "platform/shell32/file_association.h"
 #include "platform/shell32/process_launch.h"
 #include "platform/win32.h"
@@ -109,7 +111,11 @@ HINSTANCE WINAPI ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR param
         if (argv.empty() || (argv[0] = ProgramHostPath(argv[0])).empty()) return Result(SE_ERR_FNF);
         return LaunchResult(LaunchProgram(HostArguments(argv), workingFolder));
     }
+    // The desktop's opener reports a document nobody handles only on the terminal, after the
+    // fact; asked first, the caller gets the failure Windows gives and can say so itself.
     std::string opener = FindInSearchPath("xdg-open");
-    if (!opener.empty()) return LaunchResult(LaunchProgram({opener, path.path}, workingFolder));
-    return Result(SE_ERR_NOASSOC);
+    std::string mimeQuery = FindInSearchPath("xdg-mime");
+    if (opener.empty() || mimeQuery.empty() || !DesktopHandlesDocument(mimeQuery, path.path))
+        return Result(SE_ERR_NOASSOC);
+    return LaunchResult(LaunchProgram({opener, path.path}, workingFolder, true));
 }

@@ -89,8 +89,11 @@ protected:
         if (over) script += "expect-box \"Installer Query\" yes \"Upgrading\"\n";
         ASSERT_EQ(RunRobot(script + kSuccessThroughFinish), 0) << robotLog;
         EXPECT_EQ(InstallerExit(), 0);
-        // The server shows the file type once it sees the registry change.
-        EXPECT_TRUE(WaitFor([&] { return !MimePackage().empty(); }));
+        // The server shows the file type as the registry changes, its icon last: a busy machine
+        // can see the package before the type is whole.
+        EXPECT_TRUE(WaitFor([&] {
+            return !MimePackage().empty() && ReadFile(MimePackage()).find("<icon name=\"") != std::string::npos;
+        }));
     }
 
     void ExpectValid(const std::string& file) {

@@ -1,4 +1,5 @@
-// A machine of one test's own: an empty prefix made fresh under /tmp, on a headless screen, and
+// A machine of one test's own: an empty prefix made fresh under /tmp, on a headless screen with no
+// Program Manager started on demand unless the test names one, and
 // a desktop of its own inside it (XDG_DATA_HOME and XDG_CONFIG_HOME, which the processes the test
 // starts inherit), so that no test touches the real user's desktop. The profile and the desktop
 // the test found come back, and the prefix goes, at Restore().
@@ -29,6 +30,9 @@ public:
         layer::Profile profile = saved_;
         profile.prefix = prefix_;
         profile.display = "headless";
+        // Run from the build, a program finds the build's Program Manager; a test starts one only
+        // when it names one.
+        if (profile.progmanProgram.empty()) profile.progmanProgram = "off";
         return profile;
     }
 

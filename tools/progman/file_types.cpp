@@ -2,6 +2,7 @@
 
 #include "platform/common/ansi_text.h"
 #include "platform/kernel32/paths.h"
+#include "platform/kernel32/runtime_programs.h"
 #include "platform/shell32/file_association.h"
 #include "platform/win32.h"
 #include "tools/progman/desktop_text.h"
@@ -41,6 +42,15 @@ bool KeyExists(const std::string& path) {
     return true;
 }
 
+// A type the prefix's runtime opens (help files) is the system's own, as on a new Windows: the
+// desktop keeps its own handler for such files, and no product's removal leaves it behind.
+bool OpenedByTheRuntime(const std::string& typeKey) {
+    const std::string runtime = layer::RuntimeFolder();
+    if (runtime.empty()) return false;
+    const std::string command = layer::ClassesRootDefault(typeKey + "\\shell\\open\\command");
+    return command.find(layer::WindowsPathFromHost(runtime) + "\\") != std::string::npos;
+}
+
 // "C:\Folder\Program.exe,1" (quotes allowed around the path) gives the icon of that
 // program; "%1" and the like (the document's own icon) give none.
 std::string TypeIcon(const DesktopFolders& desktop, const std::string& defaultIcon) {
@@ -75,6 +85,7 @@ std::vector<RegisteredFileType> RegisteredFileTypes() {
         if (!IsPlainExtension(key)) continue;
         std::string typeKey = layer::ClassesRootDefault(key);
         if (typeKey.empty() || typeKey.find('\\') != std::string::npos || !KeyExists(typeKey)) continue;
+        if (OpenedByTheRuntime(typeKey)) continue;
         std::string description = layer::ClassesRootDefault(typeKey);
         types.push_back({key, description.empty() ? typeKey : description,
                          layer::ClassesRootDefault(typeKey + "\\DefaultIcon")});

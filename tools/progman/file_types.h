@@ -1,5 +1,6 @@
 // The prefix's file types on the desktop: each extension under HKEY_CLASSES_ROOT
-// that names a registered type becomes a MIME type of the prefix's shared-mime-info
+// that names a registered type (other than the system's own, which the runtime
+// opens) becomes a MIME type of the prefix's shared-mime-info
 // package, with the type's name as its comment and its DefaultIcon as its icon.
 #pragma once
 

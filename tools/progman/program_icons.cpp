@@ -39,20 +39,6 @@ const ResourceEntry* FindImage(const ProgramResources& resources, WORD id) {
     return nullptr;
 }
 
-bool WriteIconPng(const layer::IconImage& icon, const std::string& path) {
-    // Icon pixels are COLORREF (0x00BBGGRR); the PNG writer takes 0x00RRGGBB.
-    std::vector<uint32_t> pixels(icon.pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        uint32_t c = icon.pixels[i];
-        pixels[i] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-    }
-    layer::PixelBuffer buffer;
-    buffer.pixels = pixels.data();
-    buffer.width = icon.width;
-    buffer.height = icon.height;
-    std::string png;
-    return layer::EncodePngWithAlpha(buffer, icon.opaque.data(), &png) && WriteDesktopFile(path, png);
-}
 
 std::string BaseName(const std::string& path) {
     std::string name = path.substr(path.rfind('/') + 1);
@@ -86,6 +72,21 @@ std::string TextNamingIcons(const DesktopFolders& desktop) {
 }
 
 }  // namespace
+
+bool WriteIconPng(const layer::IconImage& icon, const std::string& path) {
+    // Icon pixels are COLORREF (0x00BBGGRR); the PNG writer takes 0x00RRGGBB.
+    std::vector<uint32_t> pixels(icon.pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        uint32_t c = icon.pixels[i];
+        pixels[i] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+    layer::PixelBuffer buffer;
+    buffer.pixels = pixels.data();
+    buffer.width = icon.width;
+    buffer.height = icon.height;
+    std::string png;
+    return layer::EncodePngWithAlpha(buffer, icon.opaque.data(), &png) && WriteDesktopFile(path, png);
+}
 
 std::vector<layer::IconImage> ProgramIconImages(const ProgramResources& resources, int index) {
     std::vector<layer::IconImage> icons;

@@ -12,6 +12,9 @@
 // The pictures of the program's icon group chosen as below, one per size; none when absent.
 std::vector<layer::IconImage> ProgramIconImages(const ProgramResources& resources, int index);
 
+// Writes the icon as a PNG with its transparency, whole or not at all.
+bool WriteIconPng(const layer::IconImage& icon, const std::string& path);
+
 // Publishes the program's icon group chosen as the shell counts it (index n >= 0: the
 // n-th group, named groups first in name order, then numbered ones in order; n < 0:
 // the group numbered -n), each of its sizes as

@@ -2,7 +2,7 @@
 
 #include "platform/common/profile.h"
 #include "platform/ipc/published_entries.h"
-#include "platform/kernel32/paths.h"
+#include "platform/kernel32/runtime_programs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,8 +29,7 @@ std::string ServerProgram() {
     const std::string& configured = CurrentProfile().progmanProgram;
     if (configured == "off") return "";
     if (!configured.empty()) return configured;
-    std::string program = ProgramHostPath();
-    return program.substr(0, program.rfind('/') + 1) + "progman";
+    return RuntimeProgram("progman");
 }
 
 // The caller's environment with the prefix its profile names, which tests set in-process.

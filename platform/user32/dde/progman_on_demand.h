@@ -10,7 +10,7 @@ namespace dde {
 // True for the service the Program Manager answers, in any letter case.
 bool IsProgramManagerService(const std::string& service);
 // Starts the prefix's Program Manager server (the profile's T98_PROGMAN, else
-// progman beside the program) and waits, bounded, until a Program Manager
+// the runtime's) and waits, bounded, until a Program Manager
 // serves. False when starting is turned off, the program is missing, or none
 // serves in time.
 bool StartProgramManager();

@@ -129,7 +129,6 @@ TEST_F(ProgmanOnDemandTest, WithoutAServerThatServesNoConversationOpens) {
         long maxMs;
     } cases[] = {
         {"turned off", "off", 1000},
-        {"beside the test program, where there is none", "", 1000},
         {"missing", prefix_ + "/no-such-progman", 1000},
         {"ending at once", Script("failing", "exit 1"), 3000},
         {"never serving", Script("hanging", "exec sleep 30"), 8000},

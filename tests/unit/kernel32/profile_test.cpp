@@ -1,8 +1,10 @@
 #include "platform/common/profile.h"
+#include "platform/kernel32/runtime_programs.h"
 #include "platform/win32.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -123,6 +125,22 @@ TEST_F(ProfileTest, DrivesAndTheProgramManager) {
     EXPECT_EQ(Load({{"T98_PROGMAN", "off"}}).progmanProgram, "off");
     EXPECT_EQ(Load({}).progmanProgram, "");
     EXPECT_TRUE(Load({}).drives.empty());
+}
+
+// The runtime is T98_PROGMAN's folder; without one, a program run from this build uses the build's,
+// also when starting the server is turned off (the help viewer lives there too).
+TEST_F(ProfileTest, TheRuntimeIsTheProgramManagersFolderElseTheBuilds) {
+    Load({{"T98_PROGMAN", "/opt/elsewhere/progman"}});
+    EXPECT_EQ(layer::RuntimeFolder(), "/opt/elsewhere");
+    const char* build = std::getenv("T98_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    char resolved[PATH_MAX];
+    ASSERT_NE(realpath((std::string(build) + "/tools/progman").c_str(), resolved), nullptr);
+    for (const char* progman : {"", "off"}) {
+        Load({{"T98_PROGMAN", progman}});
+        EXPECT_EQ(layer::RuntimeFolder(), resolved) << progman;
+        EXPECT_EQ(layer::RuntimeProgram("helpview"), std::string(resolved) + "/helpview") << progman;
+    }
 }
 
 }  // namespace
