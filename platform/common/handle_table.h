@@ -12,7 +12,7 @@ namespace layer {
 template <typename T>
 class HandleTable {
 public:
-    // tag: 1..7, unique per table, so a handle of one kind is never taken for another.
+    // tag: 1..15, unique per table, so a handle of one kind is never taken for another.
     explicit HandleTable(uint32_t tag) : tag_(tag) {}
 
     uintptr_t Add(std::unique_ptr<T> object) {
@@ -96,6 +96,8 @@ enum HandleTag : uint32_t {
     kTagKernelObject = 5,  // files
     kTagDde = 6,        // conversations, string and data handles
     kTagUserObject = 7, // icons, cursors
+    kTagGlobalMemory = 8,  // GlobalAlloc blocks
+    kTagMenu = 9,
 };
 
 }  // namespace layer
