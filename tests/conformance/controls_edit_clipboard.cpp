@@ -13,6 +13,16 @@ std::vector<WORD>& Codes() {
     return codes;
 }
 
+// The notifications received, by name, in order: "maxtext update change".
+std::string CodeNames() {
+    std::string names;
+    for (WORD code : Codes()) {
+        if (!names.empty()) names += ' ';
+        names += code == EN_UPDATE ? "update" : code == EN_CHANGE ? "change" : code == EN_MAXTEXT ? "maxtext" : "other";
+    }
+    return names;
+}
+
 LRESULT CALLBACK EditHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) Codes().push_back(HIWORD(wParam));
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -104,7 +114,7 @@ CONFORMANCE_TEST(ControlsEditUndoBufferAndReplaceSelection) {
     CHECK_EQ(host.Text(), std::string("aXYZc"));
     host.Send(EM_EMPTYUNDOBUFFER);
     CHECK_EQ(host.Send(EM_CANUNDO), static_cast<LRESULT>(FALSE));
-    CHECK_EQ(host.Send(EM_UNDO), static_cast<LRESULT>(FALSE));
+    CHECK_EQ(host.Send(EM_UNDO), static_cast<LRESULT>(TRUE));  // a single line's answer, always
     CHECK_EQ(host.Text(), std::string("aXYZc"));
 
     // Typing is undone as one change.
@@ -125,14 +135,14 @@ CONFORMANCE_TEST(ControlsEditPasteTakesFirstLineWithinLimitInOrder) {
         int limit;
         const char* clipboard;
         const char* text;
-        std::vector<WORD> codes;
+        const char* codes;
     };
     const Case cases[] = {
-        {"first line of CR LF", "", 0, "one\r\ntwo", "one", {EN_UPDATE, EN_CHANGE}},
-        {"first line of LF", "", 0, "one\ntwo", "one", {EN_UPDATE, EN_CHANGE}},
-        {"cut at the limit", "abc", 5, "12345", "abc12", {EN_MAXTEXT, EN_UPDATE, EN_CHANGE}},
-        {"nothing fits", "abcde", 5, "12", "abcde", {EN_MAXTEXT}},
-        {"an empty first line", "abc", 0, "\r\nrest", "abc", {}},
+        {"first line of CR LF", "", 0, "one\r\ntwo", "one", "update change"},
+        {"first line of LF", "", 0, "one\ntwo", "one", "update change"},
+        {"cut at the limit", "abc", 5, "12345", "abc12", "maxtext update change"},
+        {"nothing fits", "abcde", 5, "12", "abcde", "maxtext update change"},
+        {"an empty first line", "abc", 0, "\r\nrest", "abc", ""},
     };
     for (const Case& c : cases) {
         EditHost host(c.initial);
@@ -142,19 +152,26 @@ CONFORMANCE_TEST(ControlsEditPasteTakesFirstLineWithinLimitInOrder) {
         Codes().clear();
         host.Send(WM_PASTE);
         CHECK_EQ(host.Text(), std::string(c.text));
-        CHECK_EQ(Codes().size(), c.codes.size());
-        for (size_t i = 0; i < Codes().size() && i < c.codes.size(); ++i) CHECK_EQ(Codes()[i], c.codes[i]);
+        CHECK_EQ(CodeNames(), std::string(c.codes));
     }
 }
 
-CONFORMANCE_TEST(ControlsEditTypingAtTheLimitOnlyTellsMaxText) {
+CONFORMANCE_TEST(ControlsEditTypingAtTheLimitIsRefusedButAnnounced) {
     EditHost host("abc");
     host.Send(EM_LIMITTEXT, 3);
     host.Send(EM_SETSEL, 3, 3);
     Codes().clear();
     host.Send(WM_CHAR, 'd');
     CHECK_EQ(host.Text(), std::string("abc"));
-    CHECK_EQ(Codes().size(), static_cast<size_t>(1));
-    if (!Codes().empty()) CHECK_EQ(Codes()[0], static_cast<WORD>(EN_MAXTEXT));
+    CHECK_EQ(CodeNames(), std::string("maxtext update change"));
     CHECK_EQ(host.Send(EM_GETLIMITTEXT), static_cast<LRESULT>(3));
+
+    // So is a character past the width of a box that does not scroll.
+    HWND narrow = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 40, 60, 20, host.hwnd,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(102)), GetModuleHandleA(nullptr),
+                                  nullptr);
+    for (int i = 0; i < 30; ++i) SendMessageA(narrow, WM_CHAR, 'W', 0);
+    Codes().clear();
+    SendMessageA(narrow, WM_CHAR, 'W', 0);
+    CHECK_EQ(CodeNames(), std::string("maxtext update change"));
 }

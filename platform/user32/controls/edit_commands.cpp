@@ -65,11 +65,14 @@ void ReplaceSelection(HWND hwnd, EditState* state, std::string insert, EditSourc
         insert.clear();
     }
     if (cut) NotifyParent(hwnd, EN_MAXTEXT);
-    if (start == end && insert.empty()) return;
-
-    if (undoable) RememberForUndo(state, text, source);
-    StoreText(hwnd, before + insert + after);
-    SetSelection(hwnd, state, start + static_cast<int>(insert.size()), start + static_cast<int>(insert.size()));
+    const bool changes = start != end || !insert.empty();
+    // A refused insertion is still announced as a change attempted, as Windows does.
+    if (!changes && !cut) return;
+    if (changes) {
+        if (undoable) RememberForUndo(state, text, source);
+        StoreText(hwnd, before + insert + after);
+        SetSelection(hwnd, state, start + static_cast<int>(insert.size()), start + static_cast<int>(insert.size()));
+    }
     AnnounceChange(hwnd);
 }
 
@@ -84,8 +87,8 @@ void ClearSelection(HWND hwnd, EditState* state) {
     ReplaceSelection(hwnd, state, std::string(), EditSource::Program);
 }
 
-bool UndoEdit(HWND hwnd, EditState* state) {
-    if (!state->canUndo || ReadOnly(hwnd)) return false;
+void UndoEdit(HWND hwnd, EditState* state) {
+    if (!state->canUndo || ReadOnly(hwnd)) return;
     const std::string current = StoredText(hwnd);
     const std::string restored = state->undoText;
     state->undoText = current;
@@ -100,7 +103,6 @@ bool UndoEdit(HWND hwnd, EditState* state) {
     StoreText(hwnd, restored);
     SetSelection(hwnd, state, static_cast<int>(prefix), static_cast<int>(restored.size() - suffix));
     AnnounceChange(hwnd);
-    return true;
 }
 
 }  // namespace layer

@@ -30,8 +30,8 @@ void CopySelection(HWND hwnd, const EditState* state);
 void CutSelection(HWND hwnd, EditState* state);
 void PasteClipboard(HWND hwnd, EditState* state);
 void ClearSelection(HWND hwnd, EditState* state);
-// False when there is nothing to undo.
-bool UndoEdit(HWND hwnd, EditState* state);
+// Swaps the text with the one before the last change; nothing when there is none.
+void UndoEdit(HWND hwnd, EditState* state);
 
 // The right-click menu at a point on the screen: Undo, Cut, Copy, Paste, Delete, Select All.
 void ShowEditMenu(HWND hwnd, EditState* state, POINT screen);

@@ -216,7 +216,9 @@ LRESULT HandleEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wPar
             return 0;
         case WM_UNDO:
         case EM_UNDO:
-            return UndoEdit(hwnd, state);
+            // A single-line edit answers TRUE whether or not there was anything to undo.
+            UndoEdit(hwnd, state);
+            return TRUE;
         case EM_CANUNDO:
             return state->canUndo;
         case EM_EMPTYUNDOBUFFER:
