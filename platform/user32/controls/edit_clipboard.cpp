@@ -6,8 +6,6 @@
 namespace layer {
 namespace {
 
-bool ReadOnly(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) != 0; }
-
 std::string SelectedText(HWND hwnd, const EditState* state) {
     const std::string text = StoredText(hwnd);
     const size_t start = static_cast<size_t>(state->SelectionStart());
@@ -34,13 +32,13 @@ void CopySelection(HWND hwnd, const EditState* state) {
 }
 
 void CutSelection(HWND hwnd, EditState* state) {
-    if (ReadOnly(hwnd)) return;
+    if (IsReadOnly(hwnd)) return;
     CopySelection(hwnd, state);
     ClearSelection(hwnd, state);
 }
 
 void PasteClipboard(HWND hwnd, EditState* state) {
-    if (ReadOnly(hwnd) || !OpenClipboard(hwnd)) return;
+    if (IsReadOnly(hwnd) || !OpenClipboard(hwnd)) return;
     std::string text;
     if (HANDLE block = GetClipboardData(CF_TEXT)) {
         if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
@@ -56,7 +54,7 @@ void ShowEditMenu(HWND hwnd, EditState* state, POINT screen) {
     enum Command : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
     const int length = static_cast<int>(StoredText(hwnd).size());
     const bool selection = state->anchor != state->caret;
-    const bool writable = !ReadOnly(hwnd);
+    const bool writable = !IsReadOnly(hwnd);
     const bool everything = state->SelectionStart() == 0 && state->SelectionEnd() == length;
     struct Item {
         UINT command;

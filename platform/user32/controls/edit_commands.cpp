@@ -4,8 +4,6 @@
 namespace layer {
 namespace {
 
-bool ReadOnly(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) != 0; }
-
 // Whether the text fits within the visible width, which binds only without ES_AUTOHSCROLL.
 bool FitsWidth(HWND hwnd, const EditState* state, const std::string& text) {
     if (GetWindowLongA(hwnd, GWL_STYLE) & ES_AUTOHSCROLL) return true;
@@ -21,6 +19,8 @@ void RememberForUndo(EditState* state, const std::string& before, EditSource sou
 }
 
 }  // namespace
+
+bool IsReadOnly(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) != 0; }
 
 void StoreText(HWND hwnd, const std::string& text) {
     DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -77,18 +77,18 @@ void ReplaceSelection(HWND hwnd, EditState* state, std::string insert, EditSourc
 }
 
 void PasteText(HWND hwnd, EditState* state, const std::string& text) {
-    if (ReadOnly(hwnd)) return;
+    if (IsReadOnly(hwnd)) return;
     // A single line takes the first line of what is pasted.
     ReplaceSelection(hwnd, state, text.substr(0, text.find_first_of("\r\n")), EditSource::Pasted);
 }
 
 void ClearSelection(HWND hwnd, EditState* state) {
-    if (ReadOnly(hwnd) || state->anchor == state->caret) return;
+    if (IsReadOnly(hwnd) || state->anchor == state->caret) return;
     ReplaceSelection(hwnd, state, std::string(), EditSource::Program);
 }
 
 void UndoEdit(HWND hwnd, EditState* state) {
-    if (!state->canUndo || ReadOnly(hwnd)) return;
+    if (!state->canUndo || IsReadOnly(hwnd)) return;
     const std::string current = StoredText(hwnd);
     const std::string restored = state->undoText;
     state->undoText = current;

@@ -14,6 +14,8 @@ enum class EditSource {
     Program,  // EM_REPLACESEL: cut to what fits
 };
 
+// ES_READONLY: the text can be selected and copied, not changed.
+bool IsReadOnly(HWND hwnd);
 // The text as the window keeps it, so GetWindowTextA and other processes read it.
 void StoreText(HWND hwnd, const std::string& text);
 // EN_UPDATE, the repaint, then EN_CHANGE, as after every change of the text.

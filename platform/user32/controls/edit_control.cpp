@@ -42,6 +42,7 @@ void OnKeyDown(HWND hwnd, EditState* state, WPARAM key) {
                 CutSelection(hwnd, state);
                 break;
             }
+            if (IsReadOnly(hwnd)) break;
             if (!selection) {
                 if (state->caret >= length) break;
                 state->anchor = state->caret + 1;
@@ -59,7 +60,7 @@ void OnChar(HWND hwnd, EditState* state, WPARAM code) {
         case 0x18: CutSelection(hwnd, state); return;    // Ctrl+X
         case 0x1A: UndoEdit(hwnd, state); return;        // Ctrl+Z
     }
-    if (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) return;
+    if (IsReadOnly(hwnd)) return;
     if (character == VK_BACK) {
         if (state->anchor == state->caret) state->anchor = state->caret > 0 ? state->caret - 1 : 0;
         ReplaceSelection(hwnd, state, std::string(), EditSource::Program);
