@@ -53,12 +53,24 @@ TEST_F(ClipboardProcessesTest, ReadersSeeOneWholeCopyWhileTwoProgramsCopy) {
         });
         ASSERT_GT(writers[w], 0);
     }
-    int partial = 0;
-    for (int i = 0; i < 200; ++i) {
+    // Read for as long as either still copies.
+    int partial = 0, whole = 0, running = 2;
+    bool clean[2] = {false, false};
+    while (running > 0) {
         const std::string seen = ClipboardText(nullptr);
-        partial += seen != "" && seen != texts[0] && seen != texts[1];
+        if (seen == texts[0] || seen == texts[1]) ++whole;
+        else partial += seen != "<none>";
+        for (int w = 0; w < 2; ++w) {
+            int status = 0;
+            if (writers[w] > 0 && waitpid(writers[w], &status, WNOHANG) == writers[w]) {
+                clean[w] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                writers[w] = 0;
+                --running;
+            }
+        }
     }
-    for (pid_t writer : writers) EXPECT_TRUE(ExitedCleanly(writer));
+    EXPECT_TRUE(clean[0] && clean[1]);
+    EXPECT_GT(whole, 0);
     EXPECT_EQ(partial, 0);
     const std::string last = ClipboardText(nullptr);
     EXPECT_TRUE(last == texts[0] || last == texts[1]);
