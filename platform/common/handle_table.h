@@ -96,7 +96,9 @@ enum HandleTag : uint32_t {
     kTagKernelObject = 5,  // files
     kTagDde = 6,        // conversations, string and data handles
     kTagUserObject = 7, // icons, cursors
-    kTagFindSearch = 8, // FindFirstFileA searches
+    kTagFindSearch = 8,    // FindFirstFileA searches
+    kTagGlobalMemory = 9,  // GlobalAlloc blocks
+    kTagMenu = 10,
 };
 
 }  // namespace layer

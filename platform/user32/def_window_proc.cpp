@@ -94,6 +94,19 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORMSGBOX:
         return ControlColours(wParam, COLOR_BTNFACE);
+    case WM_RBUTTONUP: {
+        // The right button's release asks for the window's context menu, at the point on the screen.
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &point);
+        SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(point.x, point.y));
+        return 0;
+    }
+    case WM_CONTEXTMENU: {
+        // A child without a menu of its own leaves it to its parent.
+        Window* w = WindowFromHandle(hwnd);
+        if (w && w->parent) SendMessageA(w->parent, WM_CONTEXTMENU, wParam, lParam);
+        return 0;
+    }
     case WM_MOUSEACTIVATE: {
         // A child lets its parent decide first.
         Window* w = WindowFromHandle(hwnd);

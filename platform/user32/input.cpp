@@ -6,11 +6,14 @@
 #include "platform/user32/window_presentation.h"
 #include "platform/user32/window_surface.h"
 
+#include <cstdlib>
+
 namespace layer {
 namespace {
 
 struct KeyboardState {
     bool shift = false;
+    bool control = false;
     unsigned nextKey = 0;          // slot given to the next WM_KEYDOWN (in its scan-code field)
     bool lastKeyOpen = false;      // the last event was a KeyDown still waiting for its character
     unsigned characters[256] = {}; // the character X reported for each slot, 0 = none
@@ -24,6 +27,57 @@ KeyboardState& Keyboard() {
 POINT& Cursor() {
     static POINT cursor;
     return cursor;
+}
+
+// The mouse buttons held (MK_ bits) and the last left press, to tell a double click.
+struct MouseState {
+    WPARAM held = 0;
+    HWND lastPressWindow = nullptr;
+    DWORD lastPressTime = 0;
+    POINT lastPressPoint{};
+};
+
+MouseState& Mouse() {
+    static MouseState state;
+    return state;
+}
+
+constexpr DWORD kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 2;  // pixels either way, as the system's double-click rectangle
+
+struct ButtonMessages {
+    WPARAM flag;
+    UINT down;
+    UINT up;
+};
+
+// The display's buttons 1, 2 and 3 are the left, middle and right buttons.
+const ButtonMessages* MessagesOfButton(int button) {
+    static const ButtonMessages kButtons[] = {
+        {MK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP},
+        {MK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP},
+        {MK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP},
+    };
+    return button >= 1 && button <= 3 ? &kButtons[button - 1] : nullptr;
+}
+
+// A second left press on the same window, soon and near, is a double click for a
+// class that asks for them (CS_DBLCLKS).
+bool IsDoubleClick(Window* target) {
+    MouseState& m = Mouse();
+    const DWORD now = GetTickCount();
+    const bool again = m.lastPressWindow == target->hwnd && now - m.lastPressTime <= kDoubleClickMs &&
+                       std::abs(Cursor().x - m.lastPressPoint.x) <= kDoubleClickSlop &&
+                       std::abs(Cursor().y - m.lastPressPoint.y) <= kDoubleClickSlop;
+    const bool wanted = target->windowClass && (target->windowClass->style & CS_DBLCLKS);
+    m.lastPressWindow = again ? nullptr : target->hwnd;  // a third press starts over
+    m.lastPressTime = now;
+    m.lastPressPoint = Cursor();
+    return again && wanted;
+}
+
+WPARAM ModifierFlags() {
+    return (Keyboard().shift ? MK_SHIFT : 0) | (Keyboard().control ? MK_CONTROL : 0);
 }
 
 bool AcceptsInput(Window* w) {
@@ -55,9 +109,13 @@ void DeliverMouse(const InputEvent& e) {
     Window* target = wm.capture ? WindowFromHandle(wm.capture) : WindowUnderPointer(e);
     if (!target || (!wm.capture && !AcceptsInput(target))) return;
     HWND hwnd = target->hwnd;
-    UINT message = e.kind == InputKind::MouseMove ? WM_MOUSEMOVE
-                   : e.kind == InputKind::ButtonDown ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    if (e.kind != InputKind::MouseMove && e.button != 1) return;  // only the left button is used
+    const ButtonMessages* button = e.kind == InputKind::MouseMove ? nullptr : MessagesOfButton(e.button);
+    if (e.kind != InputKind::MouseMove && !button) return;  // the wheel and extra buttons are not used
+    UINT message = !button ? WM_MOUSEMOVE : e.kind == InputKind::ButtonDown ? button->down : button->up;
+    if (button) {
+        if (e.kind == InputKind::ButtonDown) Mouse().held |= button->flag;
+        else Mouse().held &= ~button->flag;
+    }
     if (e.kind == InputKind::ButtonDown) {
         Window* top = TopLevelAncestor(target);
         if (top->hwnd != wm.active) {
@@ -82,8 +140,8 @@ void DeliverMouse(const InputEvent& e) {
             MoveOnDesktop(target, e);
         return;
     }
-    WPARAM buttons = (e.kind == InputKind::ButtonDown) ? MK_LBUTTON : 0;
-    PostMessageA(hwnd, message, buttons, MAKELPARAM(e.x - origin.x, e.y - origin.y));
+    if (message == WM_LBUTTONDOWN && IsDoubleClick(target)) message = WM_LBUTTONDBLCLK;
+    PostMessageA(hwnd, message, Mouse().held | ModifierFlags(), MAKELPARAM(e.x - origin.x, e.y - origin.y));
 }
 
 // Modifiers, navigation and function keys never come with a character of their own.
@@ -115,6 +173,7 @@ void DeliverKey(const InputEvent& e) {
     }
     k.lastKeyOpen = false;
     if (e.key == VK_SHIFT) k.shift = e.kind == InputKind::KeyDown;
+    if (e.key == VK_CONTROL) k.control = e.kind == InputKind::KeyDown;
     HWND target = KeyboardTarget();
     if (!target) return;
     if (e.kind == InputKind::KeyDown) {
@@ -158,11 +217,12 @@ void ConnectDisplayInput() {
 unsigned CharacterForKeyDown(const MSG& msg) {
     KeyboardState& k = Keyboard();
     unsigned slot = (static_cast<unsigned long>(msg.lParam) >> 16) & 0xFF;
-    if (unsigned c = k.characters[slot]) {
-        k.characters[slot] = 0;
-        return c;
-    }
     unsigned vk = static_cast<unsigned>(msg.wParam);
+    unsigned reported = k.characters[slot];
+    k.characters[slot] = 0;
+    // Ctrl with a letter types its control character (Ctrl+C is 3), whatever the display made of it.
+    if (k.control && vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
+    if (reported) return reported;
     if (vk >= 'A' && vk <= 'Z') return k.shift ? vk : vk - 'A' + 'a';
     if (vk >= '0' && vk <= '9') return vk;
     switch (vk) {
@@ -176,3 +236,16 @@ POINT CursorPosition() { return Cursor(); }
 bool ShiftKeyDown() { return Keyboard().shift; }
 
 }  // namespace layer
+
+SHORT WINAPI GetKeyState(int virtualKey) {
+    using namespace layer;
+    bool down = false;
+    switch (virtualKey) {
+        case VK_SHIFT: down = Keyboard().shift; break;
+        case VK_CONTROL: down = Keyboard().control; break;
+        case VK_LBUTTON: down = Mouse().held & MK_LBUTTON; break;
+        case VK_RBUTTON: down = Mouse().held & MK_RBUTTON; break;
+        case VK_MBUTTON: down = Mouse().held & MK_MBUTTON; break;
+    }
+    return static_cast<SHORT>(down ? 0x8000 : 0);
+}

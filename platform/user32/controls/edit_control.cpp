@@ -1,112 +1,114 @@
-// "EDIT", single line: typing, the caret keys, a selection, and the parent's
-// EN_UPDATE / EN_CHANGE after every change of the text.
+// "EDIT", single line: typing, the caret keys, selection by keys and mouse, the
+// clipboard keys, undo, the right-click menu, and the parent's EN_UPDATE / EN_CHANGE
+// after every change of the text.
 #include "platform/user32/controls/control_procs.h"
-#include "platform/user32/controls/edit_view.h"
-#include "platform/user32/win_events.h"
+#include "platform/user32/controls/edit_commands.h"
 
 namespace layer {
 namespace {
 
-// The text is kept where DefWindowProcA keeps every window's text, so
-// GetWindowTextA and other processes read it like any other window's.
-void StoreText(HWND hwnd, const std::string& text) {
-    DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
+bool KeyHeld(int key) { return GetKeyState(key) < 0; }
 
-void AnnounceChange(HWND hwnd) {
-    RaiseWinEvent(kEventObjectValueChange, hwnd);
-    NotifyParent(hwnd, EN_UPDATE);
-    InvalidateRect(hwnd, nullptr, TRUE);
-    NotifyParent(hwnd, EN_CHANGE);
-}
-
-// Whether text typed by the user may stand: within the limit and, without
-// ES_AUTOHSCROLL, within the visible width.
-bool TypedTextFits(HWND hwnd, const EditState* state, const std::string& text) {
-    if (static_cast<long long>(text.size()) > state->limit) return false;
-    if (GetWindowLongA(hwnd, GWL_STYLE) & ES_AUTOHSCROLL) return true;
-    const RECT area = EditTextArea(hwnd);
-    return EditMeasure(hwnd, state).Width(text, 0, static_cast<int>(text.size())) <= area.right - area.left;
-}
-
-// Replaces the selection with insert (typed by the user) and leaves the caret after it.
-void ReplaceSelection(HWND hwnd, EditState* state, const std::string& insert) {
-    std::string text = StoredText(hwnd);
-    const int length = static_cast<int>(text.size());
-    const int start = state->SelectionStart() < length ? state->SelectionStart() : length;
-    const int end = state->SelectionEnd() < length ? state->SelectionEnd() : length;
-    if (start == end && insert.empty()) return;
-    std::string next = text.substr(0, start) + insert + text.substr(end);
-    if (!insert.empty() && !TypedTextFits(hwnd, state, next)) {
-        NotifyParent(hwnd, EN_MAXTEXT);
-        return;
-    }
-    StoreText(hwnd, next);
-    state->anchor = state->caret = start + static_cast<int>(insert.size());
-    ScrollToCaret(hwnd, state, next);
-    AnnounceChange(hwnd);
-}
-
-void MoveCaret(HWND hwnd, EditState* state, int caret) {
-    const std::string text = StoredText(hwnd);
-    state->anchor = state->caret = caret;
-    ScrollToCaret(hwnd, state, text);
-    InvalidateRect(hwnd, nullptr, TRUE);
-    RaiseWinEvent(kEventObjectLocationChange, hwnd, kObjectCaret);
+// Moves the caret; with extend (Shift held) the anchor stays and the selection grows or shrinks.
+void MoveCaret(HWND hwnd, EditState* state, int caret, bool extend) {
+    SetSelection(hwnd, state, extend ? state->anchor : caret, caret);
 }
 
 void OnKeyDown(HWND hwnd, EditState* state, WPARAM key) {
     const int length = static_cast<int>(StoredText(hwnd).size());
     const bool selection = state->anchor != state->caret;
+    const bool shift = KeyHeld(VK_SHIFT);
     switch (key) {
         case VK_LEFT:
-            MoveCaret(hwnd, state, selection ? state->SelectionStart() : (state->caret > 0 ? state->caret - 1 : 0));
+            if (shift) MoveCaret(hwnd, state, state->caret > 0 ? state->caret - 1 : 0, true);
+            else MoveCaret(hwnd, state, selection ? state->SelectionStart() : (state->caret > 0 ? state->caret - 1 : 0), false);
             break;
         case VK_RIGHT:
-            MoveCaret(hwnd, state, selection ? state->SelectionEnd() : (state->caret < length ? state->caret + 1 : length));
+            if (shift) MoveCaret(hwnd, state, state->caret < length ? state->caret + 1 : length, true);
+            else MoveCaret(hwnd, state, selection ? state->SelectionEnd() : (state->caret < length ? state->caret + 1 : length), false);
             break;
         case VK_HOME:
-            MoveCaret(hwnd, state, 0);
+            MoveCaret(hwnd, state, 0, shift);
             break;
         case VK_END:
-            MoveCaret(hwnd, state, length);
+            MoveCaret(hwnd, state, length, shift);
+            break;
+        case VK_INSERT:
+            if (shift) PasteClipboard(hwnd, state);
+            else if (KeyHeld(VK_CONTROL)) CopySelection(hwnd, state);
             break;
         case VK_DELETE:
+            if (shift) {
+                CutSelection(hwnd, state);
+                break;
+            }
+            if (IsReadOnly(hwnd)) break;
             if (!selection) {
                 if (state->caret >= length) break;
                 state->anchor = state->caret + 1;
             }
-            ReplaceSelection(hwnd, state, std::string());
+            ReplaceSelection(hwnd, state, std::string(), EditSource::Program);
             break;
     }
 }
 
 void OnChar(HWND hwnd, EditState* state, WPARAM code) {
     const unsigned char character = static_cast<unsigned char>(code);
+    switch (character) {
+        case 0x03: CopySelection(hwnd, state); return;   // Ctrl+C
+        case 0x16: PasteClipboard(hwnd, state); return;  // Ctrl+V
+        case 0x18: CutSelection(hwnd, state); return;    // Ctrl+X
+        case 0x1A: UndoEdit(hwnd, state); return;        // Ctrl+Z
+    }
+    if (IsReadOnly(hwnd)) return;
     if (character == VK_BACK) {
         if (state->anchor == state->caret) state->anchor = state->caret > 0 ? state->caret - 1 : 0;
-        ReplaceSelection(hwnd, state, std::string());
+        ReplaceSelection(hwnd, state, std::string(), EditSource::Program);
     } else if (character >= 0x20 && character != 0x7F) {
-        ReplaceSelection(hwnd, state, std::string(1, static_cast<char>(character)));
+        ReplaceSelection(hwnd, state, std::string(1, static_cast<char>(character)), EditSource::Typed);
     }
 }
 
-void OnSetSelection(HWND hwnd, EditState* state, WPARAM wParam, LPARAM lParam) {
+// The caret position for the pointer at client x while selecting: past either edge of the
+// text area the text scrolls one character at a time.
+int DragIndexAt(HWND hwnd, const EditState* state, const std::string& text, int x) {
+    const RECT area = EditTextArea(hwnd);
+    const int length = static_cast<int>(text.size());
+    if (x < area.left) return state->firstVisible > 0 ? state->firstVisible - 1 : 0;
+    if (x >= area.right) {
+        const int lastVisible = CaretIndexAt(hwnd, state, text, area.right - 1);
+        return lastVisible < length ? lastVisible + 1 : length;
+    }
+    return CaretIndexAt(hwnd, state, text, x);
+}
+
+bool IsWordCharacter(char c) { return c != ' ' && c != '\t'; }
+
+// A double click selects the word under the pointer, or the run of spaces.
+void SelectWordAt(HWND hwnd, EditState* state, int x) {
     const std::string text = StoredText(hwnd);
     const int length = static_cast<int>(text.size());
+    const int at = CaretIndexAt(hwnd, state, text, x);
+    const int probe = at < length ? at : length - 1;
+    if (probe < 0) return;
+    const bool word = IsWordCharacter(text[probe]);
+    int start = probe, end = probe;
+    while (start > 0 && IsWordCharacter(text[start - 1]) == word) --start;
+    while (end < length && IsWordCharacter(text[end]) == word) ++end;
+    SetSelection(hwnd, state, start, end);
+}
+
+void OnSetSelection(HWND hwnd, EditState* state, WPARAM wParam, LPARAM lParam) {
+    const int length = static_cast<int>(StoredText(hwnd).size());
     int start = static_cast<int>(wParam);
     int end = static_cast<int>(lParam);
     if (start == -1) {
-        state->anchor = state->caret;  // deselect, caret stays
-    } else {
-        if (end < 0 || end > length) end = length;
-        if (start < 0 || start > length) start = length;
-        state->anchor = start;
-        state->caret = end;
+        SetSelection(hwnd, state, state->caret, state->caret);  // deselect, caret stays
+        return;
     }
-    ScrollToCaret(hwnd, state, text);
-    InvalidateRect(hwnd, nullptr, TRUE);
-    RaiseWinEvent(kEventObjectLocationChange, hwnd, kObjectCaret);
+    if (end < 0 || end > length) end = length;
+    if (start < 0 || start > length) start = length;
+    SetSelection(hwnd, state, start, end);
 }
 
 LRESULT OnGetSelection(const EditState* state, WPARAM wParam, LPARAM lParam) {
@@ -117,15 +119,28 @@ LRESULT OnGetSelection(const EditState* state, WPARAM wParam, LPARAM lParam) {
     return MAKELONG(start, end);
 }
 
+void OnContextMenu(HWND hwnd, EditState* state, LPARAM lParam) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (lParam == -1) {  // from the keyboard: at the middle of the box
+        RECT client;
+        GetClientRect(hwnd, &client);
+        at = POINT{client.right / 2, client.bottom / 2};
+        ClientToScreen(hwnd, &at);
+    }
+    ShowEditMenu(hwnd, state, at);
+}
+
 LRESULT HandleEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:
             PaintEdit(hwnd, state);
             return 0;
         case WM_SETTEXT:
-            // Text set by the program is taken whole, past the width and the limit.
+            // Text set by the program is taken whole, past the width and the limit, and cannot be undone.
             StoreText(hwnd, lParam ? std::string(reinterpret_cast<const char*>(lParam)) : std::string());
             state->anchor = state->caret = state->firstVisible = 0;
+            state->canUndo = state->typing = false;
             AnnounceChange(hwnd);
             return TRUE;
         case WM_CHAR:
@@ -136,7 +151,29 @@ LRESULT HandleEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wPar
             return 0;
         case WM_LBUTTONDOWN:
             if (GetFocus() != hwnd) SetFocus(hwnd);
-            MoveCaret(hwnd, state, CaretIndexAt(hwnd, state, StoredText(hwnd), GET_X_LPARAM(lParam)));
+            SetCapture(hwnd);
+            state->dragging = true;
+            MoveCaret(hwnd, state, CaretIndexAt(hwnd, state, StoredText(hwnd), GET_X_LPARAM(lParam)),
+                      (wParam & MK_SHIFT) != 0);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (state->dragging)
+                MoveCaret(hwnd, state, DragIndexAt(hwnd, state, StoredText(hwnd), GET_X_LPARAM(lParam)), true);
+            return 0;
+        case WM_LBUTTONUP:
+            if (state->dragging && GetCapture() == hwnd) ReleaseCapture();
+            state->dragging = false;
+            return 0;
+        case WM_CAPTURECHANGED:
+            state->dragging = false;
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            SelectWordAt(hwnd, state, GET_X_LPARAM(lParam));
+            return 0;
+        case WM_CONTEXTMENU:
+            // The middle button's paste of the desktop's primary selection belongs beside this,
+            // on WM_MBUTTONUP, through PasteText.
+            OnContextMenu(hwnd, state, lParam);
             return 0;
         case WM_SETFOCUS:
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -157,8 +194,36 @@ LRESULT HandleEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wPar
         case EM_SETSEL:
             OnSetSelection(hwnd, state, wParam, lParam);
             return 0;
+        case EM_REPLACESEL:
+            ReplaceSelection(hwnd, state, lParam ? reinterpret_cast<const char*>(lParam) : "", EditSource::Program,
+                             wParam != 0);
+            return 0;
         case EM_LIMITTEXT:
             state->limit = wParam ? static_cast<int>(wParam < 0x7FFFFFFE ? wParam : 0x7FFFFFFE) : 0x7FFFFFFE;
+            return 0;
+        case EM_GETLIMITTEXT:
+            return state->limit;
+        case WM_CUT:
+            CutSelection(hwnd, state);
+            return 0;
+        case WM_COPY:
+            CopySelection(hwnd, state);
+            return 0;
+        case WM_PASTE:
+            PasteClipboard(hwnd, state);
+            return 0;
+        case WM_CLEAR:
+            ClearSelection(hwnd, state);
+            return 0;
+        case WM_UNDO:
+        case EM_UNDO:
+            // A single-line edit answers TRUE whether or not there was anything to undo.
+            UndoEdit(hwnd, state);
+            return TRUE;
+        case EM_CANUNDO:
+            return state->canUndo;
+        case EM_EMPTYUNDOBUFFER:
+            state->canUndo = state->typing = false;
             return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -12,6 +12,11 @@ struct EditState : ControlState {
     int caret = 0;
     int firstVisible = 0;        // the character at the left edge of the text area
     int limit = 0x7FFFFFFE;      // EM_LIMITTEXT
+    bool dragging = false;       // the left button selects while it is held
+    // Undo swaps the text with the one before the last change, so that a second undo redoes it.
+    bool canUndo = false;
+    bool typing = false;         // the last change was typed: the next typed character joins it
+    std::string undoText;
     int SelectionStart() const { return anchor < caret ? anchor : caret; }
     int SelectionEnd() const { return anchor < caret ? caret : anchor; }
 };

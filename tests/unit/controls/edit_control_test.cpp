@@ -106,7 +106,10 @@ TEST_F(EditControlTest, TypingStopsAtTheVisibleWidthWithoutAutoScroll) {
     const std::string typed = Text(edit);
     EXPECT_GT(typed.size(), 0u);
     EXPECT_LT(typed.size(), 30u);
-    EXPECT_EQ(CommandsFrom(kEditId).back(), EN_MAXTEXT);
+    // The refused character is told as EN_MAXTEXT, then announced as a change attempted.
+    const std::vector<WORD> codes = CommandsFrom(kEditId);
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(std::vector<WORD>(codes.end() - 3, codes.end()), (std::vector<WORD>{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
 
     // The program may set a longer text, and the user can still edit it shorter.
     const std::string longText(60, 'W');

@@ -1,0 +1,90 @@
+#include "platform/user32/menus/popup_menu.h"
+
+#include "platform/common/handle_table.h"
+
+#include <cctype>
+#include <memory>
+
+namespace layer {
+namespace {
+
+HandleTable<PopupMenu>& Menus() {
+    static HandleTable<PopupMenu> table(kTagMenu);
+    return table;
+}
+
+}  // namespace
+
+char MenuItem::Mnemonic() const {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i;  // "&&" is a literal ampersand
+    }
+    return 0;
+}
+
+PopupMenu* MenuFromHandle(HMENU menu) {
+    PopupMenu* found = Menus().Get(reinterpret_cast<uintptr_t>(menu));
+    if (!found) SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return found;
+}
+
+}  // namespace layer
+
+using namespace layer;
+
+HMENU WINAPI CreatePopupMenu(void) {
+    uintptr_t handle = Menus().Add(std::make_unique<PopupMenu>());
+    if (!handle) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return reinterpret_cast<HMENU>(handle);
+}
+
+BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
+    PopupMenu* popup = MenuFromHandle(menu);
+    if (!popup) return FALSE;
+    // Submenus, bitmaps and owner-drawn items are not offered.
+    if (flags & ~(MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    MenuItem item;
+    item.flags = flags;
+    if (!(flags & MF_SEPARATOR)) {
+        item.id = static_cast<UINT>(id);
+        item.text = text ? text : "";
+    }
+    popup->items.push_back(item);
+    return TRUE;
+}
+
+BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable) {
+    PopupMenu* popup = MenuFromHandle(menu);
+    if (!popup) return -1;
+    MenuItem* target = nullptr;
+    if (enable & MF_BYPOSITION) {
+        if (item < popup->items.size()) target = &popup->items[item];
+    } else {
+        for (MenuItem& candidate : popup->items)
+            if (!candidate.IsSeparator() && candidate.id == item) {
+                target = &candidate;
+                break;
+            }
+    }
+    if (!target) return -1;
+    const UINT previous = target->flags & (MF_GRAYED | MF_DISABLED);
+    target->flags = (target->flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+    return static_cast<BOOL>(previous);
+}
+
+int WINAPI GetMenuItemCount(HMENU menu) {
+    PopupMenu* popup = MenuFromHandle(menu);
+    return popup ? static_cast<int>(popup->items.size()) : -1;
+}
+
+BOOL WINAPI DestroyMenu(HMENU menu) {
+    PopupMenu* popup = MenuFromHandle(menu);
+    if (!popup) return FALSE;
+    Menus().Remove(reinterpret_cast<uintptr_t>(menu));
+    return TRUE;
+}
