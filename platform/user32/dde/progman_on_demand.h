@@ -11,7 +11,7 @@ namespace dde {
 bool IsProgramManagerService(const std::string& service);
 // Starts the prefix's Program Manager server (the profile's T98_PROGMAN, else
 // progman beside the program) and waits, bounded, until a Program Manager
-// serves. False when starting is turned off, the program is missing, or none
+// serves, answering other processes and taking its windows' events meanwhile. False when starting is turned off, the program is missing, or none
 // serves in time.
 bool StartProgramManager();
 
