@@ -9,9 +9,10 @@ std::string AnsiToUtf8(const std::string& ansi);
 // Characters Windows-1252 cannot hold become '?'.
 std::string Utf8ToAnsi(const std::string& utf8);
 
-// A string value of a desktop entry: backslash and control characters escaped.
+// A string value of a desktop entry: backslash, newline, tab and return escaped, other control
+// characters made blanks.
 std::string DesktopString(const std::string& utf8);
 // One argument of an Exec line, quoted when it must be, '%' doubled; not yet a DesktopString.
 std::string ExecArgument(const std::string& utf8);
-// Text for XML character data or attribute values.
+// Text for XML character data or attribute values; control characters become blanks.
 std::string XmlText(const std::string& utf8);
