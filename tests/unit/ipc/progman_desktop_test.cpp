@@ -164,9 +164,14 @@ TEST_F(ProgmanDesktopTest, IconsAreTheProgramsGroupsCountedAsTheShellCountsThem)
         EXPECT_NE(programPng.pixels, dataPng.pixels);
         EXPECT_EQ(byNumber.pixels, dataPng.pixels);
     }
-    // No entry names them: the sweep takes them all.
+    // No entry names them: the sweep takes all it wrote, and only those.
+    const std::string foreign = theme + "16x16/apps/" + desktop.tag + "-not-ours.png";
+    std::ofstream(foreign) << "another program's";
     SweepUnusedIcons(desktop);
-    EXPECT_TRUE(fs::is_empty(theme + "16x16/apps"));
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(theme))
+        if (entry.is_regular_file()) left.push_back(entry.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{foreign});
 }
 
 // The opener may lie in a folder whose name holds '=' (as may the prefix): the entry's command
