@@ -96,6 +96,7 @@ enum HandleTag : uint32_t {
     kTagKernelObject = 5,  // files
     kTagDde = 6,        // conversations, string and data handles
     kTagUserObject = 7, // icons, cursors
+    kTagSystemMenu = 8, // a window's menu: its HWND under this tag
 };
 
 }  // namespace layer
