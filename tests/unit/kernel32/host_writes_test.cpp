@@ -55,7 +55,7 @@ std::thread ThreadWithoutAlarms(Body body) {
     return thread;
 }
 
-class ScratchFolder : public ::testing::Test {
+class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char name[] = "/tmp/t98-writes-XXXXXX";
@@ -91,7 +91,7 @@ TEST(WriteAllTest, ShortAndInterruptedWritesAreResumedUntilAllIsWritten) {
     EXPECT_EQ(received.size(), text.size());
 }
 
-TEST_F(ScratchFolder, WritersAtTheSameTimeEachLeaveAWholeTextAndNoTemporary) {
+TEST_F(AtomicFileTest, WritersAtTheSameTimeEachLeaveAWholeTextAndNoTemporary) {
     const std::string path = folder_ + "/settings.reg";
     const std::string texts[] = {std::string(200000, 'a'), std::string(100000, 'b')};
     pid_t writers[2];
