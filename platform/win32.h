@@ -657,6 +657,8 @@ typedef struct tagCREATESTRUCTA {
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_TIMER 0x0113
@@ -745,6 +747,7 @@ typedef struct tagCREATESTRUCTA {
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+#define VK_F4 0x73
 #define VK_F24 0x87
 
 #define IDOK 1
@@ -974,6 +977,10 @@ UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);
 LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// The window menu holds only Close (SC_CLOSE), which can be greyed.
+HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert);
+BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable);
+UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
 
 int WINAPI GetSystemMetrics(int index);
 DWORD WINAPI GetSysColor(int index);
@@ -1096,6 +1103,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 
 #define WM_SYSCOMMAND 0x0112
 #define SC_CLOSE 0xF060
+#define MF_BYCOMMAND 0x00000000L
+#define MF_ENABLED 0x00000000L
+#define MF_GRAYED 0x00000001L
+#define MF_DISABLED 0x00000002L
 #define HTCLIENT 1
 #define MA_ACTIVATE 1
 #define MA_ACTIVATEANDEAT 2

@@ -1,5 +1,8 @@
 #include "platform/common/atomic_file.h"
 
+#include "platform/common/write_all.h"
+
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
@@ -19,13 +22,29 @@ bool SyncFolderOf(const std::string& path) {
     return ok;
 }
 
+namespace {
+
+// A new file of this writer's own beside path, made exclusively: two writers (processes or
+// threads) never share one, and none is opened through a link planted in its place.
+int CreateTemporary(const std::string& path, mode_t mode, std::string* temporary) {
+    static std::atomic<unsigned> next{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = path + "." + std::to_string(getpid()) + "-" + std::to_string(next++) + kAtomicWriteSuffix;
+        int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;  // EEXIST: left by an ended process of the same pid
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, const std::string& text, mode_t mode, Durability durability) {
-    const std::string temporary = path + kAtomicWriteSuffix;
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+    std::string temporary;
+    int fd = CreateTemporary(path, mode, &temporary);
     if (fd < 0) return false;
     // Synced, the data reaches the disk before the name does, and the name before this returns.
     const bool synced = durability == Durability::Synced;
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && (!synced || fsync(fd) == 0);
+    bool ok = WriteAll(fd, text.data(), text.size()) == 0 && (!synced || fsync(fd) == 0);
     ok = close(fd) == 0 && ok;
     if (ok && rename(temporary.c_str(), path.c_str()) == 0) return !synced || SyncFolderOf(path);
     unlink(temporary.c_str());

@@ -7,14 +7,15 @@
 
 namespace layer {
 
-// What the temporary file beside the target is named with until it is renamed over it.
+// How the name of a temporary file beside its target ends until it is renamed over it.
 constexpr char kAtomicWriteSuffix[] = ".tmp";
 
 // Whether a replaced file must survive a power cut: records of running processes need not, as
 // nothing that wrote them outlives one.
 enum class Durability { Synced, ForThisBootOnly };
 
-// Writes text to path + kAtomicWriteSuffix (never through a symbolic link) and renames it over path;
+// Writes text to a new file beside path, named path + "." + pid-count + kAtomicWriteSuffix, and
+// renames it over path (two writers at once each leave a whole text; the last rename wins);
 // on failure the temporary is removed and path is left as it was. Synced, both the text and the
 // rename are on the disk when it returns true.
 bool WriteFileAtomically(const std::string& path, const std::string& text, mode_t mode,

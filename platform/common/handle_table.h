@@ -99,6 +99,7 @@ enum HandleTag : uint32_t {
     kTagFindSearch = 8,    // FindFirstFileA searches
     kTagGlobalMemory = 9,  // GlobalAlloc blocks
     kTagMenu = 10,
+    kTagSystemMenu = 11,   // a window's menu: its HWND under this tag
 };
 
 }  // namespace layer

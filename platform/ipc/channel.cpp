@@ -1,5 +1,7 @@
 #include "platform/ipc/channel.h"
 
+#include "platform/common/folder_entries.h"
+#include "platform/common/poll_deadline.h"
 #include "platform/ipc/published_entries.h"
 #include "platform/ipc/runtime_folder.h"
 
@@ -185,7 +187,7 @@ bool ProcessIsGone(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == 
 
 // Sockets whose process has ended, left by a crash or a kill.
 void SweepDeadSockets(const std::string& folder) {
-    for (const std::string& name : FolderEntries(folder)) {
+    for (const std::string& name : FolderEntries(folder, FolderLink::Refuse)) {
         const size_t suffix = sizeof kSocketSuffix - 1;
         if (name.size() <= suffix || name.compare(name.size() - suffix, suffix, kSocketSuffix) != 0) continue;
         char* end = nullptr;
@@ -203,10 +205,7 @@ bool WaitServing(int fd, int timeoutMs) {
     pollfd entries[2] = {{fd, POLLIN, 0}, {channel.events, POLLIN, 0}};
     int count = (fd >= 0 ? 1 : 0) + (serving ? 1 : 0);
     pollfd* first = fd >= 0 ? entries : entries + 1;
-    int ready;
-    do {
-        ready = poll(first, count, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
+    int ready = PollWithDeadline(first, count, timeoutMs);
     if (ready <= 0) return false;
     if (fd >= 0 && entries[0].revents) return true;
     ServeChannel();

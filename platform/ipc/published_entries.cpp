@@ -1,12 +1,14 @@
 #include "platform/ipc/published_entries.h"
 
 #include "platform/common/atomic_file.h"
+#include "platform/common/folder_entries.h"
 #include "platform/ipc/runtime_folder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cctype>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -87,56 +89,59 @@ void VisitRecords(const std::string& folder, Visit visit) {
     int folderFd = OpenFolder(folder);
     if (folderFd < 0) return;
     std::string text;
-    for (const std::string& name : FolderEntries(folder))
+    for (const std::string& name : FolderEntries(folder, FolderLink::Refuse))
         if (!IsTemporary(name) && ReadRecordFile(folderFd, name, &text)) visit(name, text);
     close(folderFd);
 }
 
+// The start time of a process, from /proc; false when it cannot be read (the process ended, or
+// no descriptor was free, or /proc shows another pid namespace).
+bool ReadStartTime(pid_t pid, unsigned long long* started) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold blanks; fields are counted after its closing one.
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream rest(text.substr(close + 1));
+    std::string field;
+    for (int index = 3; index <= 22 && (rest >> field); ++index)
+        if (index == 22) {
+            *started = strtoull(field.c_str(), nullptr, 10);
+            return *started != 0;
+        }
+    return false;
+}
+
 bool IsLive(pid_t pid, unsigned long long started) { return started != 0 && ProcessStartTime(pid) == started; }
+
+// No process of that pid: only then is a record of it removed without its start time.
+bool NoSuchProcess(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 // Removes the records in one kind folder whose process has ended, and the unfinished ones of ended processes.
 void SweepFolder(const std::string& folder) {
     VisitRecords(folder, [&](const std::string& name, const std::string& text) {
         PublishedEntry entry;
         unsigned long long started = 0;
-        if (ParseRecord(name, text, &entry, &started) && !IsLive(entry.pid, started))
+        if (ParseRecord(name, text, &entry, &started) && IsKnownEnded(entry.pid, started))
             unlink((folder + "/" + name).c_str());
     });
-    for (const std::string& name : FolderEntries(folder)) {
+    for (const std::string& name : FolderEntries(folder, FolderLink::Refuse)) {
         pid_t pid = PidOfName(name);
-        if (IsTemporary(name) && pid && !ProcessStartTime(pid)) unlink((folder + "/" + name).c_str());
+        if (IsTemporary(name) && pid && NoSuchProcess(pid)) unlink((folder + "/" + name).c_str());
     }
 }
 
 }  // namespace
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    int fd = OpenFolder(folder);
-    DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0) close(fd);
-        return names;
-    }
-    while (dirent* item = readdir(dir)) {
-        std::string name = item->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    return names;
+unsigned long long ProcessStartTime(pid_t pid) {
+    unsigned long long started = 0;
+    return ReadStartTime(pid, &started) ? started : 0;
 }
 
-unsigned long long ProcessStartTime(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name in parentheses may hold blanks; fields are counted after its closing one.
-    size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(text.substr(close + 1));
-    std::string field;
-    for (int index = 3; index <= 22 && (rest >> field); ++index)
-        if (index == 22) return strtoull(field.c_str(), nullptr, 10);
-    return 0;
+bool IsKnownEnded(pid_t pid, unsigned long long started) {
+    unsigned long long now = 0;
+    if (ReadStartTime(pid, &now)) return now != started;  // a later process has the pid
+    return NoSuchProcess(pid);
 }
 
 bool ParseRecord(const std::string& name, const std::string& text, PublishedEntry* entry,
@@ -162,7 +167,10 @@ bool PublishEntry(const char* kind, const std::string& key, const std::vector<st
     std::string folder = KindFolder(kind);
     if (folder.empty() || !IsPlainKey(key)) return false;
     pid_t pid = getpid();
-    std::string text = std::to_string(ProcessStartTime(pid)) + "\n";
+    // Without its start time a record could not be told from one of a later process.
+    unsigned long long started = ProcessStartTime(pid);
+    if (!started) return false;
+    std::string text = std::to_string(started) + "\n";
     for (const std::string& field : fields) text += Flatten(field) + "\n";
     if (text.size() > kMaxRecordBytes) return false;
     return WriteFileAtomically(folder + "/" + FileNameFor(pid, key), text, 0600, Durability::ForThisBootOnly);
@@ -182,7 +190,7 @@ std::vector<PublishedEntry> ListEntries(const char* kind) {
         unsigned long long started = 0;
         if (!ParseRecord(name, text, &entry, &started)) return;
         if (IsLive(entry.pid, started)) entries.push_back(std::move(entry));
-        else unlink((folder + "/" + name).c_str());  // its process is gone
+        else if (IsKnownEnded(entry.pid, started)) unlink((folder + "/" + name).c_str());
     });
     std::sort(entries.begin(), entries.end(), [](const PublishedEntry& a, const PublishedEntry& b) {
         return a.pid != b.pid ? a.pid < b.pid : a.key < b.key;
@@ -193,7 +201,7 @@ std::vector<PublishedEntry> ListEntries(const char* kind) {
 void SweepDeadEntries() {
     const std::string& base = PrefixRuntimeFolder();
     if (base.empty()) return;
-    for (const std::string& name : FolderEntries(base)) {
+    for (const std::string& name : FolderEntries(base, FolderLink::Refuse)) {
         struct stat st;
         std::string folder = base + "/" + name;
         if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) SweepFolder(folder);

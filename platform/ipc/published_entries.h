@@ -35,7 +35,8 @@ bool ParseRecord(const std::string& name, const std::string& text, PublishedEntr
                  unsigned long long* started);
 // The process's start time, telling a live process from a later one with a reused pid; 0 when gone.
 unsigned long long ProcessStartTime(pid_t pid);
-// The names in a folder, "." and ".." left out; none when it is a link or no folder.
-std::vector<std::string> FolderEntries(const std::string& folder);
+// True only when the process that wrote a record with this start time is known to have ended: a
+// start time that cannot be read (no descriptor free) is no proof, the pid then has to be free.
+bool IsKnownEnded(pid_t pid, unsigned long long started);
 
 }  // namespace layer

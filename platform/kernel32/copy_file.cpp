@@ -1,4 +1,5 @@
 #include "platform/common/profile.h"
+#include "platform/common/write_all.h"
 #include "platform/kernel32/copy_temporary.h"
 #include "platform/kernel32/paths.h"
 #include "platform/kernel32/share_modes.h"
@@ -52,11 +53,8 @@ int CopyContents(int from, int to, off_t size) {
             n = sendfile(to, from, nullptr, want);
         } else {
             n = read(from, buffer, std::min(want, sizeof buffer));
-            for (ssize_t done = 0; n > 0 && done < n;) {
-                ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
-                if (w < 0 && errno == EINTR) continue;
-                if (w < 0) return errno;
-                done += w;
+            if (n > 0) {
+                if (int error = layer::WriteAll(to, buffer, static_cast<size_t>(n))) return error;
             }
         }
         if (n < 0 && errno == EINTR) continue;

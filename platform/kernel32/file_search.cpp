@@ -1,5 +1,6 @@
 // FindFirstFileA, FindNextFileA and FindClose. The folder is read once when the
 // search starts; its entries are given by their Windows names.
+#include "platform/common/folder_entries.h"
 #include "platform/common/handle_table.h"
 #include "platform/kernel32/file_attributes.h"
 #include "platform/kernel32/file_time.h"
@@ -8,7 +9,6 @@
 #include "platform/win32.h"
 
 #include <cstring>
-#include <dirent.h>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -59,16 +59,18 @@ HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA found) {
 
     layer::HostPath host = layer::ResolveWindowsPath(text.size() >= MAX_PATH ? text : folder);
     if (host.result != layer::PathResult::Ok) return Fail(layer::Win32ErrorFromPathResult(host.result));
-    DIR* dir = host.exists ? opendir(host.path.c_str()) : nullptr;
-    if (!dir) return Fail(ERROR_PATH_NOT_FOUND);
+    struct stat info;
+    if (!host.exists || stat(host.path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return Fail(ERROR_PATH_NOT_FOUND);
+    // The folder itself and its parent are listed first, as Windows lists them.
+    std::vector<std::string> names = {".", ".."};
+    for (std::string& entry : layer::FolderEntries(host.path)) names.push_back(std::move(entry));
     auto search = std::make_unique<Search>();
-    while (const dirent* entry = readdir(dir)) {
+    for (const std::string& entry : names) {
         WIN32_FIND_DATAA data;
-        if (!name.empty() && layer::HostNameMatches(entry->d_name, name) &&
-            FindData(host.path + "/" + entry->d_name, layer::WindowsNameFromHost(entry->d_name), &data))
+        if (!name.empty() && layer::HostNameMatches(entry, name) &&
+            FindData(host.path + "/" + entry, layer::WindowsNameFromHost(entry), &data))
             search->entries.push_back(data);
     }
-    closedir(dir);
     if (search->entries.empty()) return Fail(ERROR_FILE_NOT_FOUND);
 
     *found = search->entries[0];

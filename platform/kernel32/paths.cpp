@@ -1,4 +1,5 @@
 #include "platform/kernel32/paths.h"
+#include "platform/common/folder_entries.h"
 #include "platform/common/profile.h"
 #include "platform/kernel32/host_names.h"
 #include "platform/win32.h"
@@ -7,7 +8,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -93,18 +93,13 @@ bool FindEntry(const std::string& folder, const std::string& name, std::string* 
         *found = exact;
         return true;
     }
-    DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-    if (!dir) return false;
-    bool matched = false;
-    while (const dirent* entry = readdir(dir)) {
-        if (HostNameMatches(entry->d_name, name)) {
-            *found = folder + "/" + entry->d_name;
-            matched = true;
-            break;
+    for (const std::string& entry : FolderEntries(folder.empty() ? "/" : folder)) {
+        if (HostNameMatches(entry, name)) {
+            *found = folder + "/" + entry;
+            return true;
         }
     }
-    closedir(dir);
-    return matched;
+    return false;
 }
 
 bool StartsWithFolder(const std::string& path, const std::string& folder, std::string* rest) {

@@ -1,6 +1,7 @@
 // DefWindowProcA: what a window does with the messages its procedure leaves alone.
 #include "platform/user32/cross_process.h"
 #include "platform/user32/nonclient_paint.h"
+#include "platform/user32/window_geometry.h"
 #include "platform/user32/window_ops.h"
 #include "platform/user32/window_surface.h"
 #include "platform/user32/win_events.h"
@@ -70,6 +71,14 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (BeginPaint(hwnd, &paint)) EndPaint(hwnd, &paint);
         return 0;
     }
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window as its close box would, and only if it has one that works.
+        if (wParam == VK_F4) {
+            Window* w = WindowFromHandle(hwnd);
+            Window* top = w ? TopLevelAncestor(w) : nullptr;
+            if (top && CloseBoxWorks(top)) SendMessageA(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
     case WM_SYSCOMMAND:
         // Of the system commands only closing exists here (the close box, the desktop's close request).
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);

@@ -2,7 +2,8 @@
 // processes' messages, each a file descriptor watched with poll().
 #include "platform/user32/event_sources.h"
 
-#include <cerrno>
+#include "platform/common/poll_deadline.h"
+
 #include <cstddef>
 #include <poll.h>
 #include <vector>
@@ -43,10 +44,7 @@ bool PumpEventSources(int timeoutMs) {
     std::vector<EventSource> watched = Sources();
     std::vector<pollfd> fds;
     for (const EventSource& s : watched) fds.push_back(pollfd{s.fd, POLLIN, 0});
-    int ready;
-    do {
-        ready = poll(fds.data(), fds.size(), timeoutMs);
-    } while (ready < 0 && errno == EINTR);
+    int ready = PollWithDeadline(fds.data(), fds.size(), timeoutMs);
     if (ready <= 0) return false;
     for (std::size_t i = 0; i < fds.size(); ++i) {
         if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;

@@ -14,10 +14,14 @@ namespace {
 struct KeyboardState {
     bool shift = false;
     bool control = false;
+    bool alt = false;              // keys with Alt held are system keys (WM_SYSKEYDOWN, WM_SYSCHAR)
     unsigned nextKey = 0;          // slot given to the next WM_KEYDOWN (in its scan-code field)
     bool lastKeyOpen = false;      // the last event was a KeyDown still waiting for its character
     unsigned characters[256] = {}; // the character X reported for each slot, 0 = none
 };
+
+// The context bit of a key message's lParam: Alt is held.
+constexpr unsigned long kAltHeld = 1ul << 29;
 
 KeyboardState& Keyboard() {
     static KeyboardState state;
@@ -134,10 +138,11 @@ void DeliverMouse(const InputEvent& e) {
     if (!wm.capture && !PtInRect(&client, Cursor())) {
         RECT box = CloseBoxInWindow(target);
         OffsetRect(&box, target->rect.left, target->rect.top);
-        if (e.kind == InputKind::ButtonDown && !target->parent && PtInRect(&box, Cursor()))
-            PostMessageA(hwnd, WM_CLOSE, 0, 0);
-        else
+        if (e.kind == InputKind::ButtonDown && !target->parent && PtInRect(&box, Cursor())) {
+            if (CloseBoxWorks(target)) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+        } else {
             MoveOnDesktop(target, e);
+        }
         return;
     }
     if (message == WM_LBUTTONDOWN && IsDoubleClick(target)) message = WM_LBUTTONDBLCLK;
@@ -167,22 +172,28 @@ void DeliverKey(const InputEvent& e) {
         if (attached) {
             k.characters[(k.nextKey - 1) & 0xFF] = e.key & 0xFF;
         } else if (HWND target = KeyboardTarget()) {
-            PostMessageA(target, WM_CHAR, e.key & 0xFF, 1);
+            PostMessageA(target, k.alt ? WM_SYSCHAR : WM_CHAR, e.key & 0xFF, k.alt ? kAltHeld | 1 : 1);
         }
         return;
     }
     k.lastKeyOpen = false;
     if (e.key == VK_SHIFT) k.shift = e.kind == InputKind::KeyDown;
     if (e.key == VK_CONTROL) k.control = e.kind == InputKind::KeyDown;
+    // Alt's own press is a system key already; its release still is one.
+    if (e.key == VK_MENU && e.kind == InputKind::KeyDown) k.alt = true;
+    const bool system = k.alt;
+    if (e.key == VK_MENU && e.kind == InputKind::KeyUp) k.alt = false;
     HWND target = KeyboardTarget();
     if (!target) return;
+    const unsigned long context = system ? kAltHeld : 0;
     if (e.kind == InputKind::KeyDown) {
         unsigned slot = k.nextKey++ & 0xFF;
         k.characters[slot] = 0;
         k.lastKeyOpen = MayTypeCharacter(e.key);
-        PostMessageA(target, WM_KEYDOWN, e.key, static_cast<LPARAM>(1 | (slot << 16)));
+        PostMessageA(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, e.key,
+                     static_cast<LPARAM>(1 | (slot << 16) | context));
     } else {
-        PostMessageA(target, WM_KEYUP, e.key, static_cast<LPARAM>(0xC0000001u));
+        PostMessageA(target, system ? WM_SYSKEYUP : WM_KEYUP, e.key, static_cast<LPARAM>(0xC0000001u | context));
     }
 }
 
@@ -243,6 +254,7 @@ SHORT WINAPI GetKeyState(int virtualKey) {
     switch (virtualKey) {
         case VK_SHIFT: down = Keyboard().shift; break;
         case VK_CONTROL: down = Keyboard().control; break;
+        case VK_MENU: down = Keyboard().alt; break;
         case VK_LBUTTON: down = Mouse().held & MK_LBUTTON; break;
         case VK_RBUTTON: down = Mouse().held & MK_RBUTTON; break;
         case VK_MBUTTON: down = Mouse().held & MK_MBUTTON; break;

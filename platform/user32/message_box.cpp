@@ -6,6 +6,8 @@
 #include "platform/user32/message_box_observer.h"
 #include "platform/user32/modal_loop.h"
 
+#include <cctype>
+#include <cstring>
 #include <string>
 
 namespace layer {
@@ -23,7 +25,7 @@ struct ButtonSet {
     int count;
     const char* labels[3];
     int ids[3];
-    int escapeId;  // what Escape and closing answer; 0 when the box has no such way out
+    int escapeId;  // what Escape and closing answer; 0 when the box has no such way out (its Close greyed)
 };
 
 // Indexed by the type's MB_TYPEMASK bits.
@@ -130,12 +132,13 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
 
     const bool topmost = !owner || HasTopmostStyle(owner) || (type & MB_TOPMOST);
     HWND hwnd = CreateWindowExA(WS_EX_DLGMODALFRAME | (topmost ? WS_EX_TOPMOST : 0), "#32770", caption,
-                                WS_POPUP | WS_CAPTION, 0, 0, clientWidth, clientHeight, owner, nullptr, nullptr,
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, clientWidth, clientHeight, owner, nullptr, nullptr,
                                 nullptr);
     if (!hwnd) return nullptr;
     box->dialogProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box));
     SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BoxProc));
+    if (!box->buttons->escapeId) EnableMenuItem(GetSystemMenu(hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
 
     // The frame around the client area is the window manager's: measure it on the real window.
     RECT window, client;
@@ -165,11 +168,27 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
     return hwnd;
 }
 
+// The button whose label underlines the character ("&Yes": y or Y); 0 for none.
+int MnemonicButton(const ButtonSet& buttons, WPARAM character) {
+    for (int i = 0; i < buttons.count; ++i) {
+        const char* mark = strchr(buttons.labels[i], '&');
+        if (mark && character < 0x80 && tolower(static_cast<unsigned char>(mark[1])) == tolower(int(character)))
+            return buttons.ids[i];
+    }
+    return 0;
+}
+
 // Enter presses the focused button, else the default one; Escape answers as
-// closing does; Tab moves the focus from button to button.
+// closing does; Tab moves the focus from button to button; a button's underlined
+// letter, with or without Alt, presses it.
 bool HandleBoxKey(HWND hwnd, Box* box, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || (msg.hwnd != hwnd && GetParent(msg.hwnd) != hwnd)) return false;
+    if (msg.hwnd != hwnd && GetParent(msg.hwnd) != hwnd) return false;
     const ButtonSet& buttons = *box->buttons;
+    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+        box->answer = MnemonicButton(buttons, msg.wParam);
+        return box->answer != 0;
+    }
+    if (msg.message != WM_KEYDOWN) return false;
     int focused = -1;
     for (int i = 0; i < buttons.count; ++i)
         if (GetFocus() == GetDlgItem(hwnd, buttons.ids[i])) focused = i;

@@ -124,11 +124,12 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
 }
 
 BOOL WINAPI TranslateMessage(const MSG* msg) {
-    if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     unsigned character = CharacterForKeyDown(*msg);
     if (!character || !WindowFromHandle(msg->hwnd)) return FALSE;
     // The character is the next message the loop sees, ahead of later keys.
-    Posted().push_front(MakeMessage(msg->hwnd, WM_CHAR, character, msg->lParam));
+    UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    Posted().push_front(MakeMessage(msg->hwnd, message, character, msg->lParam));
     return TRUE;
 }
 

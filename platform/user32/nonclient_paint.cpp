@@ -15,6 +15,14 @@ void Fill(HDC hdc, int left, int top, int right, int bottom, int colourIndex) {
 }
 
 // A one-pixel ring in one colour; r steps inside it.
+// The close box's cross, 7 pixels each way around (cx, cy), two pixels thick.
+void DrawCross(HDC hdc, int cx, int cy, int colourIndex) {
+    for (int i = -3; i <= 3; ++i) {
+        Fill(hdc, cx + i, cy + i, cx + i + 2, cy + i + 1, colourIndex);
+        Fill(hdc, cx + i, cy - i, cx + i + 2, cy - i + 1, colourIndex);
+    }
+}
+
 void FlatRing(HDC hdc, RECT* r, int colourIndex) {
     FrameRect(hdc, r, GetSysColorBrush(colourIndex));
     InflateRect(r, -1, -1);
@@ -50,10 +58,10 @@ void DrawCaption(HDC hdc, const Window* w, RECT* r, bool active) {
         RECT face = box;
         DrawEdge(hdc, &face, EDGE_RAISED, BF_RECT | BF_SOFT | BF_MIDDLE);
         int cx = (box.left + box.right) / 2 - 1, cy = (box.top + box.bottom) / 2 - 1;
-        for (int i = -3; i <= 3; ++i) {
-            Fill(hdc, cx + i, cy + i, cx + i + 2, cy + i + 1, COLOR_BTNTEXT);
-            Fill(hdc, cx + i, cy - i, cx + i + 2, cy - i + 1, COLOR_BTNTEXT);
-        }
+        // Greyed, the cross is etched: a highlight below and right of a grey one.
+        const bool greyed = w->closeState != 0;
+        if (greyed) DrawCross(hdc, cx + 1, cy + 1, COLOR_BTNHIGHLIGHT);
+        DrawCross(hdc, cx, cy, greyed ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
     }
     if (w->text.empty()) return;
     HGDIOBJ oldFont = SelectObject(hdc, CaptionFont());

@@ -24,6 +24,11 @@ RECT CloseBoxInWindow(const Window* w) {
     return RECT{right - 18, top + 2, right - 2, top + GetSystemMetrics(SM_CYCAPTION) - 3};
 }
 
+bool CloseBoxWorks(const Window* w) {
+    const RECT box = CloseBoxInWindow(w);
+    return !IsRectEmpty(&box) && !w->closeState;
+}
+
 RECT ScreenRectOf(const Window* w) {
     RECT r = w->rect;
     if (w->parent) {

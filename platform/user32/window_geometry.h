@@ -10,6 +10,8 @@ namespace layer {
 RECT NonClientInsets(DWORD style, DWORD exStyle);
 // The close box of a captioned window with WS_SYSMENU, in window coordinates; empty for others.
 RECT CloseBoxInWindow(const Window* w);
+// The window has a close box and Close is not greyed in its window menu.
+bool CloseBoxWorks(const Window* w);
 // The window rectangle on the screen.
 RECT ScreenRectOf(const Window* w);
 // The client area in window coordinates (0, 0 = the window's top-left corner).

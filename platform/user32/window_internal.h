@@ -42,6 +42,7 @@ struct Window {
     LONG_PTR userData = 0;
     std::vector<BYTE> extra;
     HFONT font = nullptr;    // a dialog's font, from WM_SETFONT
+    UINT closeState = 0;     // MF_GRAYED and MF_DISABLED of Close in the window menu
 
     // Painting: the invalid part of the client area (client coordinates).
     RECT update = {};

@@ -34,8 +34,7 @@ SurfaceLook LookOf(const Window* w) {
     const SIZE screen = DisplaySize();
     look.fullScreen = !(w->style & WS_CAPTION) && w->rect.left <= 0 && w->rect.top <= 0 &&
                       w->rect.right >= screen.cx && w->rect.bottom >= screen.cy;
-    const RECT closeBox = CloseBoxInWindow(w);
-    look.closeBox = !IsRectEmpty(&closeBox);
+    look.closeBox = CloseBoxWorks(w);
     look.icon = DesktopIcon(w->windowClass->icon);
     return look;
 }
@@ -118,9 +117,8 @@ void HandleSurfaceEvent(const InputEvent& event) {
         break;
     }
     case InputKind::CloseRequest: {
-        // Only a window with a close box may be closed from outside, as from its close box.
-        const RECT closeBox = CloseBoxInWindow(w);
-        if (!IsRectEmpty(&closeBox) && !(w->style & WS_DISABLED)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // Only a window with a working close box may be closed from outside, as from its close box.
+        if (CloseBoxWorks(w) && !(w->style & WS_DISABLED)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     }
     case InputKind::FocusGained:

@@ -59,6 +59,8 @@ pid_t StartChild(const ChildSpec& spec) {
     envp.push_back(nullptr);
     pid_t pid = fork();
     if (pid != 0) return pid;
+    // A group of its own: what it starts (a program under strace) is ended with it.
+    setpgid(0, 0);
     if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) _exit(126);
     Redirect(spec.stdinFile, O_RDONLY, 0);
     Redirect(spec.stdoutFile, O_WRONLY | O_CREAT | O_APPEND, 1);
@@ -74,8 +76,7 @@ int WaitChild(pid_t pid, int timeoutMs, rusage* usage) {
         if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         if (done < 0 && errno != EINTR) return -1;
         if (waited >= timeoutMs) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            EndChild(pid);
             return -1;
         }
         usleep(1000);
@@ -86,6 +87,8 @@ bool ChildRunning(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
 void EndChild(pid_t pid) {
     if (!ChildRunning(pid)) return;
+    // Not yet reaped, its pid is still its group's: the group is no stranger's.
+    kill(-pid, SIGKILL);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }

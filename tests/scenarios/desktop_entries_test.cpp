@@ -123,7 +123,7 @@ protected:
         std::string exec;
         for (const std::string& entry : Matching(desktopData + "/applications", ".desktop"))
             if (Key("\n" + ReadFile(entry), "Name") == "Tesmara 98 Taskbar Icon") exec = Key("\n" + ReadFile(entry), "Exec");
-        EXPECT_EQ(exec.rfind("env T98_PREFIX=" + prefix + " ", 0), 0u) << exec;
+        EXPECT_NE(exec.find(" --prefix " + prefix + " "), std::string::npos) << exec;
         std::string unescaped;
         for (size_t i = 0; i < exec.size(); ++i) unescaped += exec[i] == '\\' && i + 1 < exec.size() ? exec[++i] : exec[i];
         // The program it starts keeps the output open, so nothing is read from it.

@@ -148,8 +148,13 @@ TEST_F(DurableInstall, CopiesRegistrationAndShortcutsAreSyncedBeforeTheyCount) {
     std::vector<Call> progman = TracedCalls(root + "/progman.trace");
     size_t shortcuts = 0;
     for (size_t i = 0; i < progman.size(); ++i) {
-        if (progman[i].name != "rename" || progman[i].arguments.find(".lnk.txt.tmp\"") == std::string::npos) continue;
+        if (progman[i].name != "rename") continue;
+        // From the writer's own temporary "<name>.lnk.txt.<pid>-<n>.tmp".
         std::string temporary = progman[i].arguments.substr(1, progman[i].arguments.find('"', 1) - 1);
+        const std::string suffix = ".tmp";
+        if (temporary.find(".lnk.txt.") == std::string::npos || temporary.size() < suffix.size() ||
+            temporary.compare(temporary.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
         ExpectSyncedAround(progman, i, temporary + ">", fs::path(temporary).parent_path().string());
         ++shortcuts;
     }

@@ -1,14 +1,13 @@
 #include "tools/progman/desktop_entries.h"
 
 #include "platform/common/ansi_text.h"
-
+#include "platform/common/folder_entries.h"
 #include "tools/progman/desktop_text.h"
 #include "tools/progman/program_icons.h"
 #include "tools/progman/shortcut_target.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
 #include <strings.h>
 #include <unistd.h>
 #include <vector>
@@ -40,14 +39,9 @@ std::string EntryFile(const DesktopFolders& desktop, const std::string& group, c
 
 std::vector<std::string> EntryNames(const std::string& folder, const std::string& start) {
     std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name.size() > 8 && name.compare(name.size() - 8, 8, ".desktop") == 0 && name.rfind(start, 0) == 0)
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
+    for (const std::string& name : layer::FolderEntries(folder))
+        if (name.size() > 8 && name.compare(name.size() - 8, 8, ".desktop") == 0 && name.rfind(start, 0) == 0)
+            names.push_back(name);
     std::sort(names.begin(), names.end());  // the same menu text for the same entries
     return names;
 }
@@ -70,7 +64,7 @@ std::string ItemIcon(const DesktopFolders& desktop, const ShortcutItem& item) {
 
 // The command line is opened in this prefix as the shell's "open" would.
 std::string ExecLine(const DesktopFolders& desktop, const std::string& commandLine) {
-    return "env " + ExecArgument("T98_PREFIX=" + desktop.prefix) + " " + ExecArgument(desktop.opener) + " " +
+    return ExecArgument(desktop.opener) + " --prefix " + ExecArgument(desktop.prefix) + " " +
            ExecArgument(layer::Utf8FromAnsi(commandLine));
 }
 

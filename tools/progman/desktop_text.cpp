@@ -6,7 +6,8 @@
 
 namespace {
 
-// Each character of the table replaced by its text.
+// Each character of the table replaced by its text; any other control character, which neither
+// a desktop entry nor XML may hold, becomes a blank.
 std::string Escaped(const std::string& text, std::initializer_list<std::pair<char, const char*>> table) {
     std::string result;
     for (char c : text) {
@@ -14,6 +15,7 @@ std::string Escaped(const std::string& text, std::initializer_list<std::pair<cha
         for (const auto& [from, to] : table)
             if (c == from) replacement = to;
         if (replacement) result += replacement;
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) result += ' ';
         else result += c;
     }
     return result;

@@ -5,9 +5,10 @@
 
 #include <string>
 
-// A string value of a desktop entry: backslash and control characters escaped.
+// A string value of a desktop entry: backslash, newline, tab and return escaped, other control
+// characters made blanks.
 std::string DesktopString(const std::string& utf8);
 // One argument of an Exec line, quoted when it must be, '%' doubled; not yet a DesktopString.
 std::string ExecArgument(const std::string& utf8);
-// Text for XML character data or attribute values.
+// Text for XML character data or attribute values; control characters become blanks.
 std::string XmlText(const std::string& utf8);

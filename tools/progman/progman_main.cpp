@@ -11,6 +11,7 @@
 #include "tools/progman/sibling_program.h"
 #include "tools/progman/start_menu_groups.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -61,13 +62,29 @@ bool AnotherServerAnswers(DWORD instance) {
     return conversation != nullptr;
 }
 
-// Servers started together (two programs meeting none at once) would each find no
-// other; a lock held for the server's life lets one through.
-bool FirstServerOfPrefix() {
+// One that winds down lets go of the prefix's lock as it withdraws its name: a server started
+// meanwhile waits for it this long.
+constexpr auto kLockWait = std::chrono::seconds(3);
+
+// Servers started together (two programs meeting none at once) would each find no other; a lock
+// held while the name is registered lets one through.
+int prefixLock = -1;
+
+bool TakePrefixLock() {
     const std::string& folder = layer::PrefixRuntimeFolder();
     if (folder.empty()) return true;  // no meeting folder: DDE itself will refuse
     int fd = open((folder + "/progman.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > deadline) {
+            close(fd);
+            return false;
+        }
+        usleep(20000);
+    }
+    prefixLock = fd;
+    return true;
 }
 
 void Stop(int) { stopping = 1; }
@@ -106,7 +123,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     progmanName = DdeCreateStringHandleA(instance, "PROGMAN", CP_WINANSI);
-    if (!FirstServerOfPrefix() || AnotherServerAnswers(instance)) {
+    if (!TakePrefixLock() || AnotherServerAnswers(instance)) {
         fprintf(stderr, "progman: a Program Manager already serves this prefix\n");
         DdeUninitialize(instance);
         return 1;
@@ -129,6 +146,7 @@ int main(int argc, char** argv) {
         // Started on demand, it ends when idle: the name is withdrawn first, and what
         // is already on its way is still answered.
         DdeNameService(instance, progmanName, nullptr, DNS_UNREGISTER);
+        if (prefixLock >= 0) close(prefixLock);
         lastRequest = std::chrono::steady_clock::now();
         Serve(1, 100);
     }

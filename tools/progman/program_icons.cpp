@@ -1,13 +1,16 @@
 #include "tools/progman/program_icons.h"
 
+#include "platform/common/folder_entries.h"
 #include "platform/display/png_file.h"
 #include "platform/user32/icon_image.h"
 #include "tools/progman/desktop_folders.h"
 #include "tools/progman/program_resources.h"
 
 #include <algorithm>
-#include <dirent.h>
+#include <cerrno>
 #include <map>
+#include <set>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -46,29 +49,51 @@ std::string BaseName(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-std::vector<std::string> FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    return names;
-}
-
 bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
-// Everything of this prefix that can name an icon: its entries, autostart entries and file types.
-std::string TextNamingIcons(const DesktopFolders& desktop) {
-    std::string text = ReadDesktopFile(desktop.dataHome + "/mime/packages/" + desktop.tag + ".xml");
+// The icon files this prefix wrote into the theme, one path relative to it a line: only these are
+// ever swept, and without a search of the whole theme.
+std::string IconRecordPath(const DesktopFolders& desktop) {
+    return desktop.dataHome + "/icons/hicolor/" + desktop.tag + "-icons.list";
+}
+
+std::set<std::string> ReadIconRecord(const DesktopFolders& desktop) {
+    std::set<std::string> files;
+    std::istringstream lines(ReadDesktopFile(IconRecordPath(desktop)));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) files.insert(line);
+    return files;
+}
+
+bool WriteIconRecord(const DesktopFolders& desktop, const std::set<std::string>& files) {
+    if (files.empty()) return unlink(IconRecordPath(desktop).c_str()) == 0 || errno == ENOENT;
+    std::string text;
+    for (const std::string& file : files) text += file + "\n";
+    return WriteDesktopFile(IconRecordPath(desktop), text);
+}
+
+// Each value of a key (or attribute) in the text, as written between start and end.
+void AddValues(const std::string& text, const std::string& start, char end, std::set<std::string>* values) {
+    for (size_t at = text.find(start); at != std::string::npos; at = text.find(start, at)) {
+        at += start.size();
+        values->insert(text.substr(at, text.find(end, at) - at));
+    }
+}
+
+// The icon names this prefix's entries, autostart entries and file types give.
+std::set<std::string> IconsInUse(const DesktopFolders& desktop) {
+    std::set<std::string> names;
+    AddValues(ReadDesktopFile(desktop.dataHome + "/mime/packages/" + desktop.tag + ".xml"), "<icon name=\"", '"',
+              &names);
     const std::string applications = desktop.dataHome + "/applications/" + desktop.tag;
-    for (const std::string& group : FolderNames(applications))
-        for (const std::string& entry : FolderNames(applications + "/" + group))
-            text += ReadDesktopFile(applications + "/" + group + "/" + entry);
+    for (const std::string& group : layer::FolderEntries(applications))
+        for (const std::string& entry : layer::FolderEntries(applications + "/" + group))
+            AddValues("\n" + ReadDesktopFile(applications + "/" + group + "/" + entry), "\nIcon=", '\n', &names);
     const std::string autostart = desktop.configHome + "/autostart";
-    for (const std::string& entry : FolderNames(autostart))
-        if (StartsWith(entry, desktop.tag + "-")) text += ReadDesktopFile(autostart + "/" + entry);
-    return text;
+    for (const std::string& entry : layer::FolderEntries(autostart))
+        if (StartsWith(entry, desktop.tag + "-"))
+            AddValues("\n" + ReadDesktopFile(autostart + "/" + entry), "\nIcon=", '\n', &names);
+    return names;
 }
 
 }  // namespace
@@ -113,23 +138,25 @@ std::string PublishProgramIcon(const DesktopFolders& desktop, const std::string&
     if (!LoadProgramResources(programHostPath, &resources)) return "";
     const std::string name =
         desktop.tag + "-" + DesktopName(BaseName(programHostPath), programHostPath + "," + std::to_string(index));
+    std::set<std::string> record = ReadIconRecord(desktop);
     bool written = false;
     for (const layer::IconImage& icon : ProgramIconImages(resources, index)) {
-        const std::string side = std::to_string(icon.width) + "x" + std::to_string(icon.height);
-        written |= WriteIconPng(icon, desktop.dataHome + "/icons/hicolor/" + side + "/apps/" + name + ".png");
+        const std::string file =
+            std::to_string(icon.width) + "x" + std::to_string(icon.height) + "/apps/" + name + ".png";
+        // Recorded before it is written: a file the record lacks would never be swept.
+        record.insert(file);
+        written |= WriteIconRecord(desktop, record) && WriteIconPng(icon, desktop.dataHome + "/icons/hicolor/" + file);
     }
     return written ? name : "";
 }
 
 void SweepUnusedIcons(const DesktopFolders& desktop) {
-    const std::string theme = desktop.dataHome + "/icons/hicolor";
-    const std::string named = TextNamingIcons(desktop);
-    for (const std::string& size : FolderNames(theme)) {
-        const std::string apps = theme + "/" + size + "/apps";
-        for (const std::string& file : FolderNames(apps)) {
-            if (!StartsWith(file, desktop.tag + "-") || file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0)
-                continue;
-            if (named.find(file.substr(0, file.size() - 4)) == std::string::npos) unlink((apps + "/" + file).c_str());
-        }
+    const std::set<std::string> inUse = IconsInUse(desktop);
+    std::set<std::string> kept;
+    for (const std::string& file : ReadIconRecord(desktop)) {
+        const std::string name = BaseName(file);
+        const std::string path = desktop.dataHome + "/icons/hicolor/" + file;
+        if (inUse.count(name) || (unlink(path.c_str()) != 0 && errno != ENOENT)) kept.insert(file);
     }
+    WriteIconRecord(desktop, kept);
 }

@@ -18,9 +18,10 @@ bool WriteIconPng(const layer::IconImage& icon, const std::string& path);
 // Publishes the program's icon group chosen as the shell counts it (index n >= 0: the
 // n-th group, named groups first in name order, then numbered ones in order; n < 0:
 // the group numbered -n), each of its sizes as
-// <dataHome>/icons/hicolor/<w>x<h>/apps/<name>.png. The icon name, or "" when the
-// program carries no such group.
+// <dataHome>/icons/hicolor/<w>x<h>/apps/<name>.png, each file recorded in the theme's
+// <tag>-icons.list. The icon name, or "" when the program carries no such group.
 std::string PublishProgramIcon(const DesktopFolders& desktop, const std::string& programHostPath, int index);
 
-// Removes the icons of this prefix that none of its entries or file types names any more.
+// Removes the icons recorded as written for this prefix that none of its entries or file types
+// names any more; nothing else in the theme is touched.
 void SweepUnusedIcons(const DesktopFolders& desktop);

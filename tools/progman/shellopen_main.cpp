@@ -1,6 +1,7 @@
 // Opens a shortcut's command line in the prefix as the shell's "open" does: a
 // program is started, a document goes to its registered type. The desktop's
-// entries run it as: env T98_PREFIX=<prefix> shellopen "<command line>".
+// entries run it as: shellopen --prefix <prefix> "<command line>" (older ones set T98_PREFIX
+// through env).
 #include "platform/common/ansi_text.h"
 #include "platform/win32.h"
 #include "tools/progman/desktop_text.h"
@@ -9,10 +10,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    // The prefix as an argument, not a VAR=value word: a folder name may hold '='.
+    if (argc == 4 && strcmp(argv[1], "--prefix") == 0) {
+        setenv("T98_PREFIX", argv[2], 1);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 2) {
-        fprintf(stderr, "usage: shellopen \"C:\\\\Folder\\\\Program.exe [parameters]\"\n");
+        fprintf(stderr, "usage: shellopen [--prefix <folder>] \"C:\\\\Folder\\\\Program.exe [parameters]\"\n");
         return 2;
     }
     // What it opens (Uninst.exe among them) finds the Program Manager beside this opener

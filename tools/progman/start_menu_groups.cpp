@@ -1,6 +1,7 @@
 #include "tools/progman/start_menu_groups.h"
 
 #include "platform/common/atomic_file.h"
+#include "platform/common/folder_entries.h"
 #include "platform/common/profile.h"
 #include "platform/win32.h"
 #include "tools/progman/desktop_folders.h"
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <ftw.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -45,18 +45,13 @@ namespace {
 
 // The folder's entry of that name as found on disk (letter case ignored), or "".
 std::string FindEntry(const std::string& folder, const std::string& name, bool isFolder) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return "";
-    std::string found;
-    while (dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, name.c_str()) != 0) continue;
-        std::string path = folder + "/" + entry->d_name;
+    for (const std::string& entry : layer::FolderEntries(folder)) {
+        if (strcasecmp(entry.c_str(), name.c_str()) != 0) continue;
+        std::string path = folder + "/" + entry;
         struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && (isFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) found = path;
-        break;
+        return lstat(path.c_str(), &st) == 0 && (isFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) ? path : "";
     }
-    closedir(dir);
-    return found;
+    return "";
 }
 
 }  // namespace

@@ -3,13 +3,19 @@
 #include "platform/common/profile.h"
 #include "platform/ipc/published_entries.h"
 #include "platform/kernel32/runtime_programs.h"
+#include "platform/user32/event_sources.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -76,35 +82,35 @@ bool Serving(pid_t server) {
     });
 }
 
-// Servers started here are reaped once they have ended, so none stays a zombie for long.
-std::vector<pid_t>& Started() {
-    static std::vector<pid_t> pids;
-    return pids;
+// A started server is waited for by a thread of its own, so it is reaped the moment it ends
+// and never stays a zombie, however long this program runs after.
+std::shared_ptr<std::atomic<bool>> ReapWhenEnded(pid_t pid) {
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::thread([pid, ended] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        *ended = true;
+    }).detach();
+    return ended;
 }
-
-// True once the process has ended and is reaped (here, or by someone else).
-bool Reaped(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }
 
 }  // namespace
 
 bool IsProgramManagerService(const std::string& service) { return strcasecmp(service.c_str(), "PROGMAN") == 0; }
 
 bool StartProgramManager() {
-    std::vector<pid_t>& started = Started();
-    started.erase(std::remove_if(started.begin(), started.end(), Reaped), started.end());
     std::string program = ServerProgram();
     if (program.empty() || access(program.c_str(), X_OK) != 0) return false;
     pid_t server = StartDetached(program);
     if (!server) return false;
-    started.push_back(server);
-    for (int waited = 0; waited < kServeWaitMs; waited += kPollMs) {
+    std::shared_ptr<std::atomic<bool>> ended = ReapWhenEnded(server);
+    // Meanwhile this thread goes on answering other processes and its own windows' events.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServeWaitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (Serving(server)) return true;
         // One that ends at once found another server already there, or failed.
-        if (Reaped(server)) {
-            started.pop_back();
-            return Serving(0);
-        }
-        usleep(kPollMs * 1000);
+        if (*ended) return Serving(0);
+        PumpEventSources(kPollMs);
     }
     return false;
 }

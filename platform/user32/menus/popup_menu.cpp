@@ -1,6 +1,7 @@
 #include "platform/user32/menus/popup_menu.h"
 
 #include "platform/common/handle_table.h"
+#include "platform/user32/menus/system_menu.h"
 
 #include <cctype>
 #include <memory>
@@ -58,23 +59,33 @@ BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
     return TRUE;
 }
 
+namespace {
+
+// The item a command identifier or (MF_BYPOSITION) a position names, or nullptr.
+MenuItem* FindItem(PopupMenu* popup, UINT item, UINT flags) {
+    if (flags & MF_BYPOSITION) return item < popup->items.size() ? &popup->items[item] : nullptr;
+    for (MenuItem& candidate : popup->items)
+        if (!candidate.IsSeparator() && candidate.id == item) return &candidate;
+    return nullptr;
+}
+
+}  // namespace
+
 BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable) {
+    if (IsSystemMenuHandle(menu)) return static_cast<BOOL>(EnableSystemMenuItem(menu, item, enable));
     PopupMenu* popup = MenuFromHandle(menu);
-    if (!popup) return -1;
-    MenuItem* target = nullptr;
-    if (enable & MF_BYPOSITION) {
-        if (item < popup->items.size()) target = &popup->items[item];
-    } else {
-        for (MenuItem& candidate : popup->items)
-            if (!candidate.IsSeparator() && candidate.id == item) {
-                target = &candidate;
-                break;
-            }
-    }
-    if (!target) return -1;
+    MenuItem* target = popup ? FindItem(popup, item, enable) : nullptr;
+    if (!target) return static_cast<BOOL>(kNoSuchMenuItem);
     const UINT previous = target->flags & (MF_GRAYED | MF_DISABLED);
     target->flags = (target->flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
     return static_cast<BOOL>(previous);
+}
+
+UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags) {
+    if (IsSystemMenuHandle(menu)) return SystemMenuItemState(menu, item, flags);
+    PopupMenu* popup = MenuFromHandle(menu);
+    MenuItem* target = popup ? FindItem(popup, item, flags) : nullptr;
+    return target ? target->flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR) : kNoSuchMenuItem;
 }
 
 int WINAPI GetMenuItemCount(HMENU menu) {

@@ -22,16 +22,19 @@ TEST_F(DesktopEvents, CloseRequestReachesOnlyWindowsWithACloseBox) {
         const char* name;
         DWORD style;
         bool disabled;
+        bool closeGreyed;
         bool closes;
     } cases[] = {
-        {"caption and system menu", WS_POPUP | WS_CAPTION | WS_SYSMENU, false, true},
-        {"caption, no system menu (the installer's dialog)", WS_POPUP | WS_CAPTION, false, false},
-        {"no caption (the backdrop)", WS_POPUP | WS_SYSMENU, false, false},
-        {"disabled while a message box is up", WS_POPUP | WS_CAPTION | WS_SYSMENU, true, false},
+        {"caption and system menu", WS_POPUP | WS_CAPTION | WS_SYSMENU, false, false, true},
+        {"caption, no system menu (the installer's dialog)", WS_POPUP | WS_CAPTION, false, false, false},
+        {"no caption (the backdrop)", WS_POPUP | WS_SYSMENU, false, false, false},
+        {"disabled while a message box is up", WS_POPUP | WS_CAPTION | WS_SYSMENU, true, false, false},
+        {"Close greyed (a Yes/No box)", WS_POPUP | WS_CAPTION | WS_SYSMENU, false, true, false},
     };
     for (const Case& c : cases) {
         HWND w = Make(c.style | WS_VISIBLE, RECT{10, 10, 210, 110});
         if (c.disabled) EnableWindow(w, FALSE);
+        if (c.closeGreyed) EnableMenuItem(GetSystemMenu(w, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
         log.clear();
         Report(layer::InputKind::CloseRequest, w);
         EXPECT_EQ(!IsWindow(w), c.closes) << c.name;
@@ -39,6 +42,24 @@ TEST_F(DesktopEvents, CloseRequestReachesOnlyWindowsWithACloseBox) {
             ASSERT_EQ(Received(WM_SYSCOMMAND, w).size(), 1u) << c.name;
             EXPECT_EQ(Received(WM_SYSCOMMAND, w)[0].wParam, WPARAM(SC_CLOSE)) << c.name;
         }
+    }
+}
+
+// Alt+F4 on the keyboard closes the active window as its close box would, and only then.
+TEST_F(DesktopEvents, AltF4ClosesAWindowWhoseCloseBoxWorks) {
+    for (bool greyed : {false, true}) {
+        HWND w = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, RECT{10, 10, 210, 110});
+        if (greyed) EnableMenuItem(GetSystemMenu(w, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+        SetForegroundWindow(w);
+        for (layer::InputKind kind : {layer::InputKind::KeyDown, layer::InputKind::KeyUp})
+            for (unsigned key : {unsigned(VK_MENU), unsigned(VK_F4)}) {
+                layer::InputEvent event{kind};
+                event.key = key;
+                layer::InjectInput(event);
+                Drain();
+            }
+        EXPECT_EQ(!IsWindow(w), !greyed) << (greyed ? "greyed" : "working");
+        if (IsWindow(w)) DestroyWindow(w);
     }
 }
 

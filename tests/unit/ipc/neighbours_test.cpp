@@ -8,12 +8,14 @@
 #include "support/test_window_class.h"
 #include "unit/ipc/ipc_fixture.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing_ipc::RunInChild;
@@ -143,6 +145,26 @@ TEST_F(NeighboursTest, WhatDeadProcessesLeftIsSweptWhenAnotherStartsListening) {
     EXPECT_TRUE(fs::exists(aliveSocket));
     EXPECT_EQ(FilesOf(alive, "windows"), 1u);
     DestroyWindow(window);
+}
+
+// A record is removed only when its process is known to have ended, never because its start
+// time could not be read (no descriptor free).
+TEST_F(NeighboursTest, RecordsAreRemovedOnlyWhenTheirProcessIsKnownToHaveEnded) {
+    pid_t ended = children_.Start(StandinPath("Tesmara.exe"));
+    kill(ended, SIGKILL);
+    ASSERT_TRUE(children_.Exited(ended));
+    const pid_t self = getpid();
+    const unsigned long long started = layer::ProcessStartTime(self);
+    ASSERT_NE(started, 0u);
+    EXPECT_TRUE(layer::IsKnownEnded(ended, started)) << "the pid is free";
+    EXPECT_TRUE(layer::IsKnownEnded(self, started + 1)) << "a later process has the pid";
+    EXPECT_FALSE(layer::IsKnownEnded(self, started));
+    int outOfDescriptors = RunInChild([&] {
+        while (dup(0) >= 0) {
+        }
+        return errno == EMFILE && !layer::IsKnownEnded(self, started) ? 0 : 1;
+    });
+    EXPECT_EQ(outOfDescriptors, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // from the programs' resources.
 #include "tools/progman/desktop_entries.h"
 #include "tools/progman/desktop_text.h"
+#include "tools/progman/file_types.h"
 #include "tools/progman/program_icons.h"
 #include "tools/progman/progman_session.h"
 #include "unit/display/png_reader.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,6 +61,15 @@ protected:
         char buffer[512];
         while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) output->append(buffer, got);
         return pclose(pipe);
+    }
+
+    static void SetDefault(const char* keyName, const char* value) {
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, keyName, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), strlen(value) + 1),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
     }
 
     ProgmanSession first_, second_;
@@ -152,9 +164,60 @@ TEST_F(ProgmanDesktopTest, IconsAreTheProgramsGroupsCountedAsTheShellCountsThem)
         EXPECT_NE(programPng.pixels, dataPng.pixels);
         EXPECT_EQ(byNumber.pixels, dataPng.pixels);
     }
-    // No entry names them: the sweep takes them all.
+    // No entry names them: the sweep takes all it wrote, and only those.
+    const std::string foreign = theme + "16x16/apps/" + desktop.tag + "-not-ours.png";
+    std::ofstream(foreign) << "another program's";
     SweepUnusedIcons(desktop);
-    EXPECT_TRUE(fs::is_empty(theme + "16x16/apps"));
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(theme))
+        if (entry.is_regular_file()) left.push_back(entry.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{foreign});
+}
+
+// The opener may lie in a folder whose name holds '=' (as may the prefix): the entry's command
+// still runs it, with the prefix and the command line as its arguments.
+TEST_F(ProgmanDesktopTest, AnOpenerInAFolderNamedWithAnEqualsSignRuns) {
+    const std::string folder = prefix_ + "/tools=1";
+    fs::create_directories(folder);
+    const std::string heard = prefix_ + "/heard";
+    std::ofstream(folder + "/shellopen") << "#!/bin/sh\nfor word in \"$@\"; do echo \"$word\"; done > '" << heard << "'\n";
+    fs::permissions(folder + "/shellopen", fs::perms::owner_all);
+    first_.desktop.opener = folder + "/shellopen";
+    first_.desktop.prefix = prefix_ + "/a=b";
+    ASSERT_TRUE(ExecuteProgmanText(&first_, "[CreateGroup(G)][AddItem(\"C:\\Tools\\Helper.exe /x\",\"Helper\")]"));
+    std::string exec;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(first_.desktop.dataHome + "/applications")) {
+        std::string text = entry.is_regular_file() ? Read(entry.path()) : "";
+        size_t at = text.find("\nExec=");
+        if (at != std::string::npos) exec = text.substr(at + 6, text.find('\n', at + 1) - at - 6);
+    }
+    ASSERT_FALSE(exec.empty());
+    // The string value's escapes undone; what is left quotes as a shell does.
+    std::string command;
+    for (size_t i = 0; i < exec.size(); ++i) command += exec[i] == '\\' && i + 1 < exec.size() ? exec[++i] : exec[i];
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(Read(heard), "--prefix\n" + prefix_ + "/a=b\nC:\\Tools\\Helper.exe /x\n");
+}
+
+// A control character in one file type's name must not make the prefix's whole package invalid.
+TEST_F(ProgmanDesktopTest, AFileTypeNamedWithAControlCharacterLeavesTheOthersShown) {
+    const struct {
+        const char* extension;
+        const char* typeKey;
+        const char* description;
+    } types[] = {{".tgood", "Tesmara.Good", "Good Type"}, {".tbad", "Tesmara.Bad", "Bad\x01Type\x1b"}};
+    for (const auto& type : types) {
+        SetDefault(type.extension, type.typeKey);
+        SetDefault(type.typeKey, type.description);
+    }
+    ASSERT_TRUE(PublishFileTypes(first_.desktop));
+    const std::string mime = first_.desktop.dataHome + "/mime";
+    const std::string package = mime + "/packages/" + first_.desktop.tag + ".xml";
+    EXPECT_EQ(std::system(("xmllint --noout '" + package + "'").c_str()), 0) << Read(package);
+    EXPECT_NE(Read(package).find("<comment>Bad Type </comment>"), std::string::npos) << Read(package);
+    // update-mime-database, run on the package, made a type of each.
+    EXPECT_TRUE(fs::exists(mime + "/application/x-t98-tgood.xml"));
+    EXPECT_TRUE(fs::exists(mime + "/application/x-t98-tbad.xml"));
 }
 
 }  // namespace

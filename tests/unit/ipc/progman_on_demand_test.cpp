@@ -2,14 +2,17 @@
 // the profile's server and connects once it serves, within a bounded wait.
 #include "platform/ipc/published_entries.h"
 #include "platform/win32.h"
+#include "support/test_window_class.h"
 #include "unit/ipc/ipc_fixture.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using testing_ipc::ProgmanPath;
@@ -163,6 +166,63 @@ TEST_F(ProgmanOnDemandTest, OfServersStartedTogetherOneServes) {
     pid_t loser = ProgmanServers()[0] == first ? second : first;
     EXPECT_TRUE(children_.Exited(loser));
     EXPECT_EQ(ProgmanServers().size(), 1u);
+}
+
+// An idle server withdraws its name, then answers what is on its way for a moment: a program
+// that meets no server then starts one, which must serve although the old one has not ended yet.
+TEST_F(ProgmanOnDemandTest, AProgramConnectingWhileAnIdleServerWindsDownGetsItsConversation) {
+    UseServerProgram(ProgmanPath());
+    for (int delayMs : {0, 300, 700, 1500}) {
+        pid_t idle = children_.Start(ProgmanPath(), {"--exit-when-idle", "1"});
+        ASSERT_TRUE(WaitUntil([] { return !ProgmanServers().empty(); })) << delayMs;
+        ASSERT_TRUE(WaitUntil([] { return ProgmanServers().empty(); })) << "withdrawn when idle, " << delayMs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        HCONV conversation = DdeConnect(client_, progman_, progman_, nullptr);
+        ASSERT_NE(conversation, nullptr) << "after " << delayMs << " ms";
+        EXPECT_TRUE(Execute(conversation, "[CreateGroup(Late)]")) << delayMs;
+        DdeDisconnect(conversation);
+        EXPECT_TRUE(children_.Exited(idle)) << delayMs;
+        for (pid_t pid : ProgmanServers()) EndServer(pid);
+    }
+}
+
+TEST_F(ProgmanOnDemandTest, AServerStartedOnDemandIsReapedWhenItEnds) {
+    UseServerProgram(ProgmanPath());
+    HCONV conversation = DdeConnect(client_, progman_, progman_, nullptr);
+    ASSERT_NE(conversation, nullptr);
+    DdeDisconnect(conversation);
+    pid_t server = ProgmanServers().at(0);
+    kill(server, SIGTERM);
+    std::string stat = "/proc/" + std::to_string(server) + "/stat";
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(stat); })) << "left a zombie";
+}
+
+// While a slow server starts, the waiting program still answers a message sent from elsewhere.
+TEST_F(ProgmanOnDemandTest, WhileAServerStartsTheProgramKeepsAnsweringOtherProcesses) {
+    UseServerProgram(Script("slow-progman", "sleep 2\nexec " + ProgmanPath() + " \"$@\""));
+    RegisterTestWindowClass("WaitingForProgman", DefWindowProcA);
+    HWND window = CreateWindowExA(0, "WaitingForProgman", "Still here", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    pid_t asker = fork();
+    ASSERT_GE(asker, 0);
+    if (asker == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        char title[32] = {};
+        DWORD_PTR length = 0;
+        LRESULT sent = SendMessageTimeoutA(FindWindowA("WaitingForProgman", nullptr), WM_GETTEXT, sizeof title,
+                                           reinterpret_cast<LPARAM>(title), SMTO_NORMAL, 1000, &length);
+        _exit(sent && strcmp(title, "Still here") == 0 ? 0 : 1);
+    }
+    HCONV conversation = nullptr;
+    long waited = TimedConnect(&conversation);
+    int status = -1;
+    waitpid(asker, &status, 0);
+    EXPECT_NE(conversation, nullptr);
+    EXPECT_GE(waited, 1500);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the message went unanswered";
+    ScriptPid();
+    DestroyWindow(window);
 }
 
 }  // namespace
