@@ -16,6 +16,8 @@
 namespace layer {
 namespace {
 
+RECT Shifted(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
 class X11ManagedBackend : public SurfaceBackend {
 public:
     // A surface whose server refuses the shared segment falls back to plain images.
@@ -51,8 +53,7 @@ public:
         }
     }
     void PlaceSurface(SurfaceId id, RECT rect, SharedPixels pixels) override {
-        OffsetRect(&rect, origin_.x, origin_.y);
-        if (X11Surface* s = Find(id)) s->Place(rect, std::move(pixels));
+        if (X11Surface* s = Find(id)) s->Place(Shifted(rect, origin_.x, origin_.y), std::move(pixels));
         Sent();
     }
     void ShowSurface(SurfaceId id, bool shown, bool activate) override {
@@ -192,8 +193,7 @@ std::unique_ptr<SurfaceBackend> MakeX11ManagedBackend(SIZE* screenSize, RECT* de
     const X11Monitors monitors = ReadX11Monitors(connection->display);
     const POINT origin = {monitors.primary.left, monitors.primary.top};
     *screenSize = SIZE{monitors.primary.right - monitors.primary.left, monitors.primary.bottom - monitors.primary.top};
-    *desktop = monitors.desktop;
-    OffsetRect(desktop, -origin.x, -origin.y);
+    *desktop = Shifted(monitors.desktop, -origin.x, -origin.y);
     *depth = connection->depth == 32 ? 24 : connection->depth;
     return std::make_unique<X11ManagedBackend>(std::move(connection), origin);
 }
