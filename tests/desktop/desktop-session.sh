@@ -116,7 +116,8 @@ start_window_manager() {
         pids+=($!) ;;
     xfwm4)
         start_session_bus
-        xfwm4 --compositor=on --sm-client-disable >"$out/xfwm4.log" 2>&1 &
+        # No accessibility bus for the window manager's own toolkit: nothing it would start outlives the test.
+        NO_AT_BRIDGE=1 xfwm4 --compositor=on --sm-client-disable >"$out/xfwm4.log" 2>&1 &
         pids+=($!) ;;
     sway) start_sway ;;
     *) echo "unknown window manager '$1'" >&2; exit 1 ;;
