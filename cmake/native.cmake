@@ -47,7 +47,7 @@ set_property(SOURCE platform/kernel32/runtime_programs.cpp APPEND PROPERTY COMPI
 target_link_libraries(layer_common PUBLIC Threads::Threads)
 target_link_libraries(layer_advapi32 PUBLIC PkgConfig::SQLITE)
 target_link_libraries(layer_gdi32 PUBLIC PkgConfig::FREETYPE)
-target_link_libraries(layer_display PUBLIC PkgConfig::PNG X11::X11 X11::Xext)
+target_link_libraries(layer_display PUBLIC PkgConfig::PNG X11::X11 X11::Xext X11::Xrandr)
 target_link_libraries(layer_oleacc PUBLIC PkgConfig::SYSTEMD)
 
 # What a program written against Win32 links: the product reaches it through its

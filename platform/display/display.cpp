@@ -55,13 +55,15 @@ void DisplayOpen() {
     // A nonsensical size in the environment must not become a huge allocation.
     const bool profileSizeValid = SizeIsSane(profile.screenWidth, profile.screenHeight);
     SIZE size = {profileSizeValid ? profile.screenWidth : 800, profileSizeValid ? profile.screenHeight : 600};
-    int depth = 0;  // 0: the profile's
+    int depth = 0;      // 0: the profile's
+    RECT desktop = {};  // empty: the screen alone
     const std::string wanted = ChosenBackend(profile);
     std::string error;
     if (wanted == "x11") {
         SIZE real = {};
-        state.surfaceBackend = MakeX11ManagedBackend(&real, &depth, &error);
+        state.surfaceBackend = MakeX11ManagedBackend(&real, &desktop, &depth, &error);
         if (state.surfaceBackend && SizeIsSane(real.cx, real.cy)) size = real;
+        else desktop = RECT{};
     }
     state.screen = PixelStore::Make(size.cx, size.cy, PixelFromColorref(profile.sysColors[COLOR_BACKGROUND]));
     if (wanted == "x11-desktop") state.screenBackend = MakeX11DesktopBackend(state.screen->Buffer(), &error);
@@ -72,6 +74,7 @@ void DisplayOpen() {
     state.backend = state.surfaceBackend ? static_cast<DisplayBackend*>(state.surfaceBackend.get())
                                          : state.screenBackend.get();
     SetDisplayFormat(size.cx, size.cy, depth);
+    SetVirtualScreen(desktop);
 }
 
 void DisplayClose() {
@@ -83,6 +86,7 @@ void DisplayClose() {
     if (state.screen) state.screen->Release();
     state.screen.reset();
     SetDisplayFormat(0, 0, 0);
+    SetVirtualScreen(RECT{});
     state.open = false;
 }
 

@@ -39,7 +39,8 @@ struct SurfaceLook {
     bool dialog = false;      // a dialog or a message box
     bool fullScreen = false;  // covers the whole screen (a captionless popup of the screen's size)
     bool closeBox = false;    // the window has a system menu, so the desktop may ask it to close
-    // The class icon: width, height, then width x height pixels 0xAARRGGBB (none: empty).
+    bool skipTaskbar = false; // no taskbar button: an owned window or a tool window
+    // The class icon at each size: width, height, then width x height pixels 0xAARRGGBB (none: empty).
     std::vector<unsigned long> icon;
 };
 

@@ -1,10 +1,14 @@
 // The x11 backend: every top-level window is an X window of the desktop, managed
 // by its window manager. Events are mapped back to the surface they belong to;
 // the desktop's moves, close requests and focus come back as input events.
+// The layer's screen has the primary monitor's top-left corner at 0,0, as Windows has.
 #include "platform/display/display_backend.h"
 #include "platform/display/x11_input.h"
+#include "platform/display/x11_monitors.h"
 #include "platform/display/x11_surface.h"
+#include "platform/display/x11_wm_protocols.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XShm.h>
 
 #include <map>
@@ -12,11 +16,14 @@
 namespace layer {
 namespace {
 
+RECT Shifted(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
 class X11ManagedBackend : public SurfaceBackend {
 public:
     // A surface whose server refuses the shared segment falls back to plain images.
-    explicit X11ManagedBackend(std::unique_ptr<X11Connection> connection)
-        : c_(std::move(connection)), sharedMemory_(XShmQueryExtension(c_->display)) {}
+    // origin: where the layer's 0,0 (the primary monitor's corner) is on the X screen.
+    X11ManagedBackend(std::unique_ptr<X11Connection> connection, POINT origin)
+        : c_(std::move(connection)), sharedMemory_(XShmQueryExtension(c_->display)), origin_(origin) {}
     ~X11ManagedBackend() override {
         surfaces_.clear();
         XSync(c_->display, False);
@@ -46,11 +53,11 @@ public:
         }
     }
     void PlaceSurface(SurfaceId id, RECT rect, SharedPixels pixels) override {
-        if (X11Surface* s = Find(id)) s->Place(rect, std::move(pixels));
+        if (X11Surface* s = Find(id)) s->Place(Shifted(rect, origin_.x, origin_.y), std::move(pixels));
         Sent();
     }
     void ShowSurface(SurfaceId id, bool shown, bool activate) override {
-        if (X11Surface* s = Find(id)) s->Show(shown, activate);
+        if (X11Surface* s = Find(id)) s->Show(shown, activate, userTime_);
         Sent();
     }
     void PresentSurface(SurfaceId id, RECT changed) override {
@@ -60,7 +67,9 @@ public:
     void RaiseSurface(SurfaceId id) override {
         X11Surface* s = Find(id);
         if (!s || !s->Shown()) return;
-        SendToRoot(s->XWindow(), "_NET_ACTIVE_WINDOW", {1 /* an application */, CurrentTime, 0});
+        // A real time, which focus-stealing prevention can weigh; CurrentTime it refuses.
+        const Time when = userTime_ ? userTime_ : serverTime_;
+        SendToRoot(s->XWindow(), "_NET_ACTIVE_WINDOW", {1 /* an application */, long(when), 0});
     }
     void GrabPointer(SurfaceId id) override {
         Display* display = c_->display;
@@ -79,7 +88,8 @@ public:
         // The window manager takes the pointer from here until the button is released.
         XUngrabPointer(c_->display, CurrentTime);
         grabbed_ = 0;
-        SendToRoot(s->XWindow(), "_NET_WM_MOVERESIZE", {at.x, at.y, 8 /* move */, Button1, 1});
+        SendToRoot(s->XWindow(), "_NET_WM_MOVERESIZE",
+                   {at.x + origin_.x, at.y + origin_.y, 8 /* move */, Button1, 1});
     }
 
     int InputFd() const override { return c_->input.ReadyFd(); }
@@ -101,17 +111,17 @@ private:
     }
 
     void SendToRoot(Window window, const char* type, std::initializer_list<long> data) {
-        Display* display = c_->display;
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = window;
-        message.xclient.message_type = XInternAtom(display, type, False);
-        message.xclient.format = 32;
-        int i = 0;
-        for (long value : data) message.xclient.data.l[i++] = value;
-        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &message);
+        SendWmMessage(c_->display, window, type, data);
         Sent();
+    }
+
+    // The user's last press: what the window manager weighs a request for the focus by.
+    void NoteUserTime(const XEvent& event, Window window) {
+        if (event.type != KeyPress && event.type != ButtonPress) return;
+        userTime_ = event.type == KeyPress ? event.xkey.time : event.xbutton.time;
+        const long time = long(userTime_);
+        XChangeProperty(c_->display, window, XInternAtom(c_->display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&time), 1);
     }
 
     void HandleEvent(const XEvent& event) {
@@ -119,14 +129,25 @@ private:
         if (found == byWindow_.end()) return;
         const SurfaceId id = found->second;
         X11Surface& s = *surfaces_[id];
+        NoteUserTime(event, s.XWindow());
         // Pointer positions are reported on the screen as the layer knows the surface to be.
-        if (TranslateX11Input(event, id, s.Origin(), &c_->input)) return;
+        const POINT at = s.Origin();
+        if (TranslateX11Input(event, id, POINT{at.x - origin_.x, at.y - origin_.y}, &c_->input)) return;
         switch (event.type) {
         case Expose: {
             const XExposeEvent& e = event.xexpose;
             s.Present(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
             break;
         }
+        case PropertyNotify:
+            serverTime_ = event.xproperty.time;
+            s.NoteProperty(event.xproperty);
+            break;
+        case ClientMessage:
+            // Answered here, from the message loop: a program that stopped reading its
+            // messages is one the window manager may rightly call hung.
+            AnswerPing(c_->display, event.xclient);
+            break;
         case ReparentNotify:
             s.NoteParent(event.xreparent.parent != DefaultRootWindow(c_->display));
             break;
@@ -135,8 +156,8 @@ private:
             moved.surface = id;
             POINT at;
             if (!s.NoteConfigure(event.xconfigure, &at)) break;
-            moved.x = at.x;
-            moved.y = at.y;
+            moved.x = at.x - origin_.x;
+            moved.y = at.y - origin_.y;
             c_->input.Push(moved);
             break;
         }
@@ -158,17 +179,23 @@ private:
     std::map<SurfaceId, std::unique_ptr<X11Surface>> surfaces_;
     std::map<Window, SurfaceId> byWindow_;
     SurfaceId grabbed_ = 0;
+    POINT origin_;
+    Time userTime_ = 0;    // of the user's last key or button press; 0 before any
+    Time serverTime_ = 0;  // the latest server time seen, for requests before any input
 };
 
 }  // namespace
 
-std::unique_ptr<SurfaceBackend> MakeX11ManagedBackend(SIZE* screenSize, int* depth, std::string* error) {
+std::unique_ptr<SurfaceBackend> MakeX11ManagedBackend(SIZE* screenSize, RECT* desktop, int* depth,
+                                                      std::string* error) {
     std::unique_ptr<X11Connection> connection = X11Connection::Open(error);
     if (!connection) return nullptr;
-    Display* display = connection->display;
-    *screenSize = SIZE{DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+    const X11Monitors monitors = ReadX11Monitors(connection->display);
+    const POINT origin = {monitors.primary.left, monitors.primary.top};
+    *screenSize = SIZE{monitors.primary.right - monitors.primary.left, monitors.primary.bottom - monitors.primary.top};
+    *desktop = Shifted(monitors.desktop, -origin.x, -origin.y);
     *depth = connection->depth == 32 ? 24 : connection->depth;
-    return std::make_unique<X11ManagedBackend>(std::move(connection));
+    return std::make_unique<X11ManagedBackend>(std::move(connection), origin);
 }
 
 }  // namespace layer

@@ -2,12 +2,12 @@
 
 #include "platform/display/x11_errors.h"
 #include "platform/display/x11_image.h"
+#include "platform/display/x11_wm_protocols.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +17,6 @@
 
 namespace layer {
 namespace {
-
-const long kNoUserTime = 0;
 
 // X holds positions in 16 signed bits and sizes in 15 (the server refuses a size of 0).
 int XPosition(long long value) { return int(std::clamp<long long>(value, -32768, 32767)); }
@@ -61,21 +59,17 @@ X11Surface::X11Surface(const X11Connection& c, const SurfaceLook& look, bool sha
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;  // what the window shows comes from its pixels alone
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                            KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+                            KeyReleaseMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
     window_ = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, c.depth, InputOutput, c.visual,
                             CWBackPixmap | CWEventMask, &attributes);
     gc_ = XCreateGC(display, window_, 0, nullptr);
-    Atom deleteWindow = Intern(display, "WM_DELETE_WINDOW");
-    XSetWMProtocols(display, window_, &deleteWindow, 1);
+    SetClientIdentity(display, window_);
     XWMHints* wmHints = XAllocWMHints();
     wmHints->flags = InputHint | StateHint;
     wmHints->input = True;
     wmHints->initial_state = NormalState;
     XSetWMHints(display, window_, wmHints);
     XFree(wmHints);
-    const long pid = getpid();
-    XChangeProperty(display, window_, Intern(display, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
     TurnOffDecorations(display, window_);
     std::string className = look.className;
     XClassHint classHint{program_invocation_short_name, &className[0]};
@@ -102,30 +96,58 @@ void X11Surface::SetLook(const SurfaceLook& look, Window owner) {
         XDeleteProperty(display, window_, XA_WM_TRANSIENT_FOR);
     SetAtoms(display, window_, "_NET_WM_WINDOW_TYPE",
              {Intern(display, look.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL")});
-    if (look.icon.size() > 2 && look.icon != look_.icon)
-        XChangeProperty(display, window_, Intern(display, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(look.icon.data()), int(look.icon.size()));
-    const bool wasTopmost = look_.topmost, wasFullScreen = look_.fullScreen;
-    look_ = look;
-    if (shown_) {
-        if (look.topmost != wasTopmost) SetState("_NET_WM_STATE_ABOVE", look.topmost);
-        if (look.fullScreen != wasFullScreen) SetState("_NET_WM_STATE_FULLSCREEN", look.fullScreen);
+    const bool first = look_.className.empty();
+    if (look.icon != look_.icon || first) {
+        // A class icon taken away leaves the window without one, as it leaves the Windows one.
+        if (look.icon.empty())
+            XDeleteProperty(display, window_, Intern(display, "_NET_WM_ICON"));
+        else
+            XChangeProperty(display, window_, Intern(display, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(look.icon.data()), int(look.icon.size()));
     }
+    const bool statesChanged = first || look.topmost != look_.topmost || look.fullScreen != look_.fullScreen ||
+                               look.skipTaskbar != look_.skipTaskbar;
+    look_ = look;
+    if (statesChanged) AskStates();
 }
 
-// A mapped window asks the window manager to change its state; an unmapped one states it on the property.
-void X11Surface::SetState(const char* state, bool on) {
+std::vector<Atom> X11Surface::WantedStates() const {
     Display* display = c_.display;
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window_;
-    message.xclient.message_type = Intern(display, "_NET_WM_STATE");
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = on ? 1 : 0;
-    message.xclient.data.l[1] = long(Intern(display, state));
-    message.xclient.data.l[3] = 1;  // from an application
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &message);
+    std::vector<Atom> states;
+    if (look_.topmost) states.push_back(Intern(display, "_NET_WM_STATE_ABOVE"));
+    if (look_.fullScreen) states.push_back(Intern(display, "_NET_WM_STATE_FULLSCREEN"));
+    if (look_.skipTaskbar) {
+        states.push_back(Intern(display, "_NET_WM_STATE_SKIP_TASKBAR"));
+        states.push_back(Intern(display, "_NET_WM_STATE_SKIP_PAGER"));
+    }
+    return states;
+}
+
+void X11Surface::AskStates() {
+    Display* display = c_.display;
+    // Before the window manager takes the surface it reads the property; after, it owns
+    // the property and takes requests. A surface mapped but not yet taken gets both:
+    // the property now, the requests when it is taken (NoteProperty).
+    if (!managed_) SetAtoms(display, window_, "_NET_WM_STATE", WantedStates());
+    if (!shown_ || !managed_) return;
+    const struct {
+        const char* state;
+        bool on;
+    } states[] = {{"_NET_WM_STATE_ABOVE", look_.topmost},
+                  {"_NET_WM_STATE_FULLSCREEN", look_.fullScreen},
+                  {"_NET_WM_STATE_SKIP_TASKBAR", look_.skipTaskbar},
+                  {"_NET_WM_STATE_SKIP_PAGER", look_.skipTaskbar}};
+    for (const auto& s : states)
+        SendWmMessage(display, window_, "_NET_WM_STATE",
+                      {s.on ? 1 : 0, long(Intern(display, s.state)), 0, 1 /* from an application */});
+}
+
+void X11Surface::NoteProperty(const XPropertyEvent& e) {
+    if (e.atom != Intern(c_.display, "WM_STATE")) return;
+    const bool taken = shown_ && e.state == PropertyNewValue;
+    if (taken == managed_) return;
+    managed_ = taken;
+    if (managed_) AskStates();
 }
 
 void X11Surface::Place(RECT screenRect, SharedPixels pixels) {
@@ -150,25 +172,26 @@ void X11Surface::Place(RECT screenRect, SharedPixels pixels) {
     pixels_ = std::move(pixels);
 }
 
-void X11Surface::Show(bool show, bool activate) {
+void X11Surface::Show(bool show, bool activate, Time userTime) {
     if (show == shown_) return;
     Display* display = c_.display;
     shown_ = show;
+    managed_ = false;
     if (!show) {
         XWithdrawWindow(display, window_, DefaultScreen(display));
         return;
     }
-    // A window manager reads the wanted state when the window is mapped.
-    std::vector<Atom> states;
-    if (look_.topmost) states.push_back(Intern(display, "_NET_WM_STATE_ABOVE"));
-    if (look_.fullScreen) states.push_back(Intern(display, "_NET_WM_STATE_FULLSCREEN"));
-    SetAtoms(display, window_, "_NET_WM_STATE", states);
-    // A user time of 0 asks the window manager not to focus the window when it appears.
-    if (activate)
-        XDeleteProperty(display, window_, Intern(display, "_NET_WM_USER_TIME"));
+    // A window manager reads the wanted state when it takes the window.
+    SetAtoms(display, window_, "_NET_WM_STATE", WantedStates());
+    // A user time of 0 asks the window manager not to focus the window when it appears;
+    // the last input's time lets it focus one that input asked for; no time, a new program's window.
+    const Atom userTimeAtom = Intern(display, "_NET_WM_USER_TIME");
+    const long time = activate ? long(userTime) : 0;
+    if (activate && !userTime)
+        XDeleteProperty(display, window_, userTimeAtom);
     else
-        XChangeProperty(display, window_, Intern(display, "_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&kNoUserTime), 1);
+        XChangeProperty(display, window_, userTimeAtom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&time), 1);
     XMapWindow(display, window_);
 }
 

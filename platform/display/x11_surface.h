@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <vector>
+
 namespace layer {
 
 class X11Surface {
@@ -25,7 +27,9 @@ public:
     // owner: the owner's X window, or 0.
     void SetLook(const SurfaceLook& look, Window owner);
     void Place(RECT screenRect, SharedPixels pixels);
-    void Show(bool shown, bool activate);
+    // userTime: the time of the user's last input, which lets the window manager give the
+    // focus it asks for (0: no input yet).
+    void Show(bool shown, bool activate, Time userTime);
     void Present(RECT changed);
 
     // The window manager framed the surface (parent is not root) or let it go again.
@@ -33,9 +37,14 @@ public:
     // True, with the new top-left corner in *movedTo, when a configure notice says the
     // desktop moved the surface somewhere the layer did not place it.
     bool NoteConfigure(const XConfigureEvent& e, POINT* movedTo);
+    // WM_STATE set or removed: the window manager took the surface or let it go.
+    void NoteProperty(const XPropertyEvent& e);
 
 private:
-    void SetState(const char* state, bool on);
+    std::vector<Atom> WantedStates() const;
+    // Asks the window manager for every state the look wants, or leaves it on the property
+    // for a window manager that has not taken the surface yet.
+    void AskStates();
     bool AttachSharedImage(int width, int height);
     void DropImage();
     // Waits until the server has read the shared image of the last put, before it is rewritten.
@@ -53,6 +62,7 @@ private:
     POINT placedXAt_ = {};      // the top-left corner as X holds it (clamped to its 16 bits)
     bool shown_ = false;
     bool framed_ = false;       // a child of the window manager's frame, not of the root window
+    bool managed_ = false;      // the window manager has taken the mapped surface (WM_STATE)
     unsigned long placedAt_ = 0;  // serial of the request that last placed it: older notices are stale
     unsigned long putSerial_ = 0; // serial of the last shared put, until the server is known to be done with it
 };

@@ -1,7 +1,7 @@
 #include "platform/user32/window_surface.h"
 
 #include "platform/display/display_backend.h"
-#include "platform/user32/icon_image.h"
+#include "platform/user32/desktop_icon.h"
 #include "platform/user32/paint_scheduling.h"
 #include "platform/user32/window_geometry.h"
 #include "platform/user32/window_ops.h"
@@ -10,18 +10,11 @@
 namespace layer {
 namespace {
 
-// The class icon as the desktop takes it: width, height, then 0xAARRGGBB pixels.
-std::vector<unsigned long> DesktopIcon(HICON handle) {
-    const IconImage* icon = IconFromHandle(handle);
-    if (!icon || icon->width <= 0 || icon->height <= 0) return {};
-    std::vector<unsigned long> data = {static_cast<unsigned long>(icon->width),
-                                       static_cast<unsigned long>(icon->height)};
-    for (size_t i = 0; i < icon->pixels.size(); ++i) {
-        const uint32_t bgr = icon->pixels[i];
-        const bool opaque = i < icon->opaque.size() && icon->opaque[i];
-        data.push_back((opaque ? 0xFF000000ul : 0) | PixelFromColorref(bgr));
-    }
-    return data;
+// Windows gives a taskbar button to unowned top-level windows that are not tool windows,
+// and to any that asks for one.
+bool SkipsTaskbar(const Window* w) {
+    if (w->exStyle & WS_EX_APPWINDOW) return false;
+    return w->owner || (w->exStyle & WS_EX_TOOLWINDOW);
 }
 
 SurfaceLook LookOf(const Window* w) {
@@ -35,6 +28,7 @@ SurfaceLook LookOf(const Window* w) {
     look.fullScreen = !(w->style & WS_CAPTION) && w->rect.left <= 0 && w->rect.top <= 0 &&
                       w->rect.right >= screen.cx && w->rect.bottom >= screen.cy;
     look.closeBox = CloseBoxWorks(w);
+    look.skipTaskbar = SkipsTaskbar(w);
     look.icon = DesktopIcon(w->windowClass->icon);
     return look;
 }

@@ -1,6 +1,7 @@
 # A desktop of a test's own, sourced by the desktop tests: a scratch prefix and
-# XDG folders, an Xvfb on a free display, a window manager, and the helpers that
-# read and drive windows as a person would (xdotool, xprop, xwininfo, import).
+# XDG folders, an Xvfb on a free display, a window manager (openbox, xfwm4, or sway
+# with XWayland), and the helpers that read and drive windows as a person would
+# (xdotool, xprop, xwininfo, import).
 # Everything started is ended on exit, whatever way the test ends.
 #
 # Before sourcing: build (the build folder) and out (the output folder).
@@ -104,11 +105,23 @@ start_xvfb() {
     exit 1
 }
 
-# start_window_manager: openbox on $DISPLAY, waited for until it manages a window: a map
-# request sent while it starts up can be lost, so a probe window is mapped until one is managed.
+# start_window_manager WM: openbox, or xfwm4 with its compositor (on a D-Bus session of its
+# own), on $DISPLAY; or sway, headless, whose XWayland becomes $DISPLAY. Waited for until it
+# manages a window: a map request sent while it starts up can be lost, so a probe window is
+# mapped until one is managed.
 start_window_manager() {
-    openbox --sm-disable >"$out/openbox.log" 2>&1 &
-    pids+=($!)
+    case $1 in
+    openbox)
+        openbox --sm-disable >"$out/openbox.log" 2>&1 &
+        pids+=($!) ;;
+    xfwm4)
+        start_session_bus
+        # No accessibility bus for the window manager's own toolkit: nothing it would start outlives the test.
+        NO_AT_BRIDGE=1 xfwm4 --compositor=on --sm-client-disable >"$out/xfwm4.log" 2>&1 &
+        pids+=($!) ;;
+    sway) start_sway ;;
+    *) echo "unknown window manager '$1'" >&2; exit 1 ;;
+    esac
     local wm_ready="" probe id
     for _ in $(seq 20); do
         xmessage -name t98-probe probe >/dev/null 2>&1 &
@@ -123,6 +136,32 @@ start_window_manager() {
         [ -n "$wm_ready" ] && break
     done
     [ -n "$wm_ready" ] || { echo "the window manager did not start" >&2; exit 1; }
+}
+
+start_session_bus() {
+    dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
+    pids+=($(cat "$work/bus.pid"))
+    export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+}
+
+# sway with no screen or input devices of its own; its XWayland lets the test's X clients in.
+# sway refuses to run as root: root runs it as nobody.
+start_sway() {
+    local sway=$work/sway as=()
+    mkdir -p "$sway/runtime"
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod o+x "$work"
+        chown -R nobody "$sway"
+        as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    printf '%s\n' 'xwayland enable' 'output HEADLESS-1 resolution 1024x768 position 0 0' \
+        "exec sh -c 'xhost +si:localuser:$(id -un) && echo \"\$DISPLAY\" > $sway/display'" >"$sway/config"
+    "${as[@]}" env HOME="$sway" XDG_RUNTIME_DIR="$sway/runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman sway -c "$sway/config" >"$out/sway.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$sway/display" ] && break; sleep 0.1; done
+    [ -s "$sway/display" ] || { echo "sway started no XWayland" >&2; exit 1; }
+    export DISPLAY=$(cat "$sway/display")
 }
 
 # start_progman: the Program Manager server of the test's prefix, ended with the test.

@@ -14,6 +14,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "unit/display/x11_peer.h"
+
 #include <string>
 #include <vector>
 
@@ -39,44 +41,9 @@ protected:
         if (peer_) XCloseDisplay(peer_);
     }
 
-    // The top-level X window whose name is title, once it is mapped.
-    Window Mapped(const char* title) {
-        for (int i = 0; i < 200; ++i) {
-            Window root, parent, *children = nullptr;
-            unsigned count = 0;
-            XQueryTree(peer_, DefaultRootWindow(peer_), &root, &parent, &children, &count);
-            Window found = 0;
-            for (unsigned c = 0; c < count && !found; ++c) {
-                char* name = nullptr;
-                XWindowAttributes attributes;
-                if (XFetchName(peer_, children[c], &name) && name) {
-                    if (std::string(name) == title && XGetWindowAttributes(peer_, children[c], &attributes) &&
-                        attributes.map_state == IsViewable)
-                        found = children[c];
-                    XFree(name);
-                }
-            }
-            if (children) XFree(children);
-            if (found) return found;
-            for (layer::InputEvent e; layer::DisplayNextInput(&e);) {
-            }
-            usleep(10000);
-        }
-        return 0;
-    }
+    Window Mapped(const char* title) { return x11_peer::Mapped(peer_, title); }
     std::vector<Atom> Atoms(Window window, const char* property) {
-        Atom type;
-        int format;
-        unsigned long count, after;
-        unsigned char* data = nullptr;
-        std::vector<Atom> atoms;
-        if (XGetWindowProperty(peer_, window, XInternAtom(peer_, property, False), 0, 64, False, AnyPropertyType,
-                               &type, &format, &count, &after, &data) == Success && data) {
-            const Atom* values = reinterpret_cast<const Atom*>(data);
-            atoms.assign(values, values + count);
-            XFree(data);
-        }
-        return atoms;
+        return x11_peer::Values(peer_, window, property);
     }
     Atom Name(const char* atom) { return XInternAtom(peer_, atom, False); }
     static layer::SurfaceLook Look(const char* title, const char* className) {

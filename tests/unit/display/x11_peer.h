@@ -1,0 +1,60 @@
+// Another client of the tests' X server, reading the layer's windows as a window
+// manager or a taskbar would. Include after GoogleTest: Xlib's macros break its headers.
+#pragma once
+
+#include "platform/display/display.h"
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace x11_peer {
+
+// The top-level X window whose name is title, once it is mapped; the layer's input
+// is read meanwhile, as a message loop would. 0 after two seconds.
+inline Window Mapped(Display* peer, const char* title) {
+    for (int i = 0; i < 200; ++i) {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
+        Window found = 0;
+        for (unsigned c = 0; c < count && !found; ++c) {
+            char* name = nullptr;
+            XWindowAttributes attributes;
+            if (XFetchName(peer, children[c], &name) && name) {
+                if (std::string(name) == title && XGetWindowAttributes(peer, children[c], &attributes) &&
+                    attributes.map_state == IsViewable)
+                    found = children[c];
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+        if (found) return found;
+        for (layer::InputEvent e; layer::DisplayNextInput(&e);) {
+        }
+        usleep(10000);
+    }
+    return 0;
+}
+
+// A 32-bit property's values (atoms, cardinals): Xlib hands each as a long, sign-extended.
+inline std::vector<unsigned long> Values(Display* peer, Window window, const char* property) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(peer, window, XInternAtom(peer, property, False), 0, 1 << 16, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success && data) {
+        if (format == 32) {
+            const unsigned long* longs = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < count; ++i) values.push_back(longs[i] & 0xFFFFFFFFul);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+}  // namespace x11_peer
