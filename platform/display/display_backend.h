@@ -50,8 +50,8 @@ public:
 std::unique_ptr<ScreenBackend> MakeHeadlessBackend(const std::string& snapshotDir);
 // One X window showing the virtual screen (screen pixels must outlive the backend).
 std::unique_ptr<ScreenBackend> MakeX11DesktopBackend(PixelBuffer screen, std::string* error);
-// Every top-level window an X window of the desktop; *screenSize gets the X screen's size
-// and *depth its depth in bits per pixel.
+// Every top-level window an X window of the desktop; *screenSize gets the X screen's logical
+// size (its real size divided by the desktop's scale factor) and *depth its depth in bits per pixel.
 std::unique_ptr<SurfaceBackend> MakeX11ManagedBackend(SIZE* screenSize, int* depth, std::string* error);
 
 }  // namespace layer

@@ -79,7 +79,10 @@ public:
         // The window manager takes the pointer from here until the button is released.
         XUngrabPointer(c_->display, CurrentTime);
         grabbed_ = 0;
-        SendToRoot(s->XWindow(), "_NET_WM_MOVERESIZE", {at.x, at.y, 8 /* move */, Button1, 1});
+        // The middle of the pressed logical pixel's block, nearest the real pointer.
+        const ScaledArea& screen = c_->screen;
+        const long x = long(screen.PhysicalX(at.x)) + screen.factor / 2, y = long(screen.PhysicalY(at.y)) + screen.factor / 2;
+        SendToRoot(s->XWindow(), "_NET_WM_MOVERESIZE", {x, y, 8 /* move */, Button1, 1});
     }
 
     int InputFd() const override { return c_->input.ReadyFd(); }
@@ -120,11 +123,11 @@ private:
         const SurfaceId id = found->second;
         X11Surface& s = *surfaces_[id];
         // Pointer positions are reported on the screen as the layer knows the surface to be.
-        if (TranslateX11Input(event, id, s.Origin(), &c_->input)) return;
+        if (TranslateX11Input(event, id, s.Origin(), s.Area(), &c_->input)) return;
         switch (event.type) {
         case Expose: {
             const XExposeEvent& e = event.xexpose;
-            s.Present(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+            s.Present(s.Area().LogicalOf(RECT{e.x, e.y, e.x + e.width, e.y + e.height}));
             break;
         }
         case ReparentNotify:
@@ -165,8 +168,8 @@ private:
 std::unique_ptr<SurfaceBackend> MakeX11ManagedBackend(SIZE* screenSize, int* depth, std::string* error) {
     std::unique_ptr<X11Connection> connection = X11Connection::Open(error);
     if (!connection) return nullptr;
-    Display* display = connection->display;
-    *screenSize = SIZE{DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+    // The program sees the logical screen, as Windows shows a program unaware of the DPI.
+    *screenSize = connection->screen.logical;
     *depth = connection->depth == 32 ? 24 : connection->depth;
     return std::make_unique<X11ManagedBackend>(std::move(connection));
 }

@@ -73,7 +73,8 @@ void X11Window::HandlePendingEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        if (TranslateX11Input(event, 0, POINT{0, 0}, &connection_->input)) continue;
+        // The screen window shows the screen unscaled.
+        if (TranslateX11Input(event, 0, POINT{0, 0}, ScaledArea{}, &connection_->input)) continue;
         if (event.type == Expose) {
             const XExposeEvent& e = event.xexpose;
             Present(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
