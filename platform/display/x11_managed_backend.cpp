@@ -79,10 +79,14 @@ public:
         // The window manager takes the pointer from here until the button is released.
         XUngrabPointer(c_->display, CurrentTime);
         grabbed_ = 0;
-        // The middle of the pressed logical pixel's block, nearest the real pointer.
+        // Where the real pointer was pressed, which the window manager moves the window from:
+        // the press itself when it was at that logical point, else the point's block.
         const ScaledArea& screen = c_->screen;
-        const long x = long(screen.PhysicalX(at.x)) + screen.factor / 2, y = long(screen.PhysicalY(at.y)) + screen.factor / 2;
-        SendToRoot(s->XWindow(), "_NET_WM_MOVERESIZE", {x, y, 8 /* move */, Button1, 1});
+        const POINT pressedAt = screen.LogicalAt(lastPress_.x, lastPress_.y);
+        POINT from = lastPress_;
+        if (pressedAt.x != at.x || pressedAt.y != at.y)
+            from = POINT{LONG(screen.PhysicalX(at.x)), LONG(screen.PhysicalY(at.y))};
+        SendToRoot(s->XWindow(), "_NET_WM_MOVERESIZE", {from.x, from.y, 8 /* move */, Button1, 1});
     }
 
     int InputFd() const override { return c_->input.ReadyFd(); }
@@ -120,6 +124,7 @@ private:
     void HandleEvent(const XEvent& event) {
         auto found = byWindow_.find(event.xany.window);
         if (found == byWindow_.end()) return;
+        if (event.type == ButtonPress) lastPress_ = POINT{event.xbutton.x_root, event.xbutton.y_root};
         const SurfaceId id = found->second;
         X11Surface& s = *surfaces_[id];
         // Pointer positions are reported on the screen as the layer knows the surface to be.
@@ -161,6 +166,7 @@ private:
     std::map<SurfaceId, std::unique_ptr<X11Surface>> surfaces_;
     std::map<Window, SurfaceId> byWindow_;
     SurfaceId grabbed_ = 0;
+    POINT lastPress_ = {};  // on the real screen
 };
 
 }  // namespace
