@@ -28,12 +28,11 @@ void EnlargePixels(const PixelBuffer& from, const ScaledArea& area, RECT to, uin
             continue;
         }
         // One run of the same pixel per logical column, the last one as wide as the remainder makes it.
-        long x = to.left;
-        while (x < to.right) {
-            const long column = area.LogicalAt(x, 0).x;
-            const long runEnd = std::min<long long>(to.right, area.PhysicalX(column + 1));
-            std::fill(row + (x - to.left), row + (runEnd - to.left), source[column]);
-            x = runEnd;
+        uint32_t* target = row;
+        for (long column = area.LogicalAt(to.left, 0).x, x = to.left; x < to.right; ++column) {
+            const long runEnd = long(std::min<long long>(to.right, area.PhysicalX(column + 1)));
+            const uint32_t pixel = source[column];
+            for (; x < runEnd; ++x) *target++ = pixel;
         }
     }
 }
