@@ -4,6 +4,40 @@
 #include <cstring>
 
 namespace layer {
+namespace {
+
+// Real columns [x, right) of a row from logical columns from column on: one run of the same
+// pixel per column, the last one as wide as the remainder makes it.
+uint32_t* EnlargeColumns(const uint32_t* source, const ScaledArea& area, long column, long x, long right,
+                         uint32_t* target) {
+    for (; x < right; ++column) {
+        const long runEnd = long(std::min<long long>(right, area.PhysicalX(column + 1)));
+        const uint32_t pixel = source[column];
+        for (; x < runEnd; ++x) *target++ = pixel;
+    }
+    return target;
+}
+
+// Real columns [left, right) of the logical row source, starting at target.
+void EnlargeRow(const uint32_t* source, const ScaledArea& area, long left, long right, uint32_t* target) {
+    const int factor = area.factor;
+    // Whole blocks first to last but one, in a loop with nothing to decide; a cut first
+    // block and the last column, which may be cut or stretched, around them.
+    const long firstWhole = (left + factor - 1) / factor;
+    const long endWhole = std::max(firstWhole, std::min<long>(right / factor, area.logical.cx - 1));
+    target = EnlargeColumns(source, area, area.LogicalAt(left, 0).x, left, std::min(right, firstWhole * factor),
+                            target);
+    if (factor == 2) {
+        for (long column = firstWhole; column < endWhole; ++column, target += 2) target[0] = target[1] = source[column];
+    } else {
+        for (long column = firstWhole; column < endWhole; ++column, target += factor)
+            std::fill_n(target, factor, source[column]);
+    }
+    const long from = std::max(left, endWhole * factor);
+    EnlargeColumns(source, area, area.LogicalAt(from, 0).x, from, right, target);
+}
+
+}  // namespace
 
 void EnlargePixels(const PixelBuffer& from, const ScaledArea& area, RECT to, uint32_t* out, size_t outStride) {
     to = RECT{std::max<LONG>(to.left, 0), std::max<LONG>(to.top, 0), std::min<LONG>(to.right, area.physical.cx),
@@ -27,13 +61,7 @@ void EnlargePixels(const PixelBuffer& from, const ScaledArea& area, RECT to, uin
             std::memcpy(row, source + to.left, rowBytes);
             continue;
         }
-        // One run of the same pixel per logical column, the last one as wide as the remainder makes it.
-        uint32_t* target = row;
-        for (long column = area.LogicalAt(to.left, 0).x, x = to.left; x < to.right; ++column) {
-            const long runEnd = long(std::min<long long>(to.right, area.PhysicalX(column + 1)));
-            const uint32_t pixel = source[column];
-            for (; x < runEnd; ++x) *target++ = pixel;
-        }
+        EnlargeRow(source, area, to.left, to.right, row);
     }
 }
 

@@ -133,6 +133,17 @@ TEST(DisplayScale, EnlargingMakesEachPixelABlockAndTheLastOnesCoverTheRemainder)
     };
     EXPECT_EQ(out, expected);
 
+    // Real rectangles that cut blocks (an expose) get the same pixels as the whole.
+    for (const RECT cut : {RECT{1, 1, 6, 4}, RECT{3, 0, 7, 5}, RECT{6, 2, 7, 3}}) {
+        std::vector<uint32_t> some(7 * 5, 0);
+        layer::EnlargePixels(from, area, cut, some.data(), 7);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const bool inside = x >= cut.left && x < cut.right && y >= cut.top && y < cut.bottom;
+                EXPECT_EQ(some[y * 7 + x], inside ? expected[y * 7 + x] : 0u) << x << "," << y;
+            }
+    }
+
     // A changed rectangle rewrites its blocks alone.
     std::vector<uint32_t> part(7 * 5, 0);
     logical[4] = 9;
