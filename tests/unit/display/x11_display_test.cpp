@@ -45,10 +45,11 @@ protected:
         layer::DisplayClose();
         layer::DisplayOpen();
     }
-    // Input events arriving within a second, after the display has handled its window's events.
+    // Input events arriving within a second, after the display has handled its window's events
+    // (at least one round of them, so that Drain(0) lets an exposure be repainted).
     std::vector<layer::InputEvent> Drain(size_t wanted) {
         std::vector<layer::InputEvent> events;
-        for (int round = 0; round < 100 && events.size() < wanted; ++round) {
+        for (int round = 0; round < 100 && (round == 0 || events.size() < wanted); ++round) {
             pollfd ready{layer::DisplayInputFd(), POLLIN, 0};
             poll(&ready, 1, 10);
             for (layer::InputEvent e; layer::DisplayNextInput(&e);) events.push_back(e);
@@ -185,6 +186,12 @@ protected:
 };
 
 TEST_F(X11ScaledServer, TheScreenIsShownInBlocksAndThePointerOnThePixelUnderIt) {
+    for (int i = 0; i < 100; ++i) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(peer_, window_, &attributes);
+        if (attributes.map_state == IsViewable) break;
+        Drain(0);
+    }
     Window root;
     int x, y;
     unsigned width = 0, height = 0, border, depth;
