@@ -135,6 +135,7 @@ Profile FromEnvironment() {
     ParseDepth(Env("T98_DEPTH"), &profile);
     ParseColors(Env("T98_COLORS"), &profile);
     profile.display = Env("T98_DISPLAY");
+    profile.scale = Env("T98_SCALE");
     ParseTimeScale(Env("T98_TIME_SCALE"), &profile);
     profile.faults = Env("T98_FAULTS");
     profile.snapshotDir = Absolute(Env("T98_SNAPSHOTS"));

@@ -31,6 +31,7 @@ struct Profile {
         0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0xE1FFFF,  // button highlight, dark shadow, light, tooltip text, tooltip back
     };
     std::string display;           // T98_DISPLAY: "headless", "x11", "x11-desktop", or "" (x11 when $DISPLAY is set)
+    std::string scale;             // T98_SCALE: the X displays' scale factor, 1 to 8 ("": the desktop's)
     double timeScale = 1.0;        // T98_TIME_SCALE: Sleep(ms) sleeps ms * scale
     std::string faults;            // T98_FAULTS: comma-separated fault names for tests
     std::string snapshotDir;       // T98_SNAPSHOTS: where the headless screen writes PNGs on request

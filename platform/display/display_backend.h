@@ -51,7 +51,8 @@ std::unique_ptr<ScreenBackend> MakeHeadlessBackend(const std::string& snapshotDi
 // One X window showing the virtual screen (screen pixels must outlive the backend).
 std::unique_ptr<ScreenBackend> MakeX11DesktopBackend(PixelBuffer screen, std::string* error);
 // Every top-level window an X window of the desktop; *screenSize gets the primary monitor's
-// size, *desktop every monitor's (with the primary's corner at 0,0), *depth the bits per pixel.
+// logical size (its real size divided by the desktop's scale factor), *desktop every monitor's
+// (with the primary's corner at 0,0), *depth the bits per pixel.
 std::unique_ptr<SurfaceBackend> MakeX11ManagedBackend(SIZE* screenSize, RECT* desktop, int* depth,
                                                       std::string* error);
 

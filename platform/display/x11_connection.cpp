@@ -1,8 +1,11 @@
 #include "platform/display/x11_connection.h"
 
+#include "platform/common/profile.h"
 #include "platform/display/x11_errors.h"
 
 #include <X11/XKBlib.h>
+
+#include <cstdlib>
 
 namespace layer {
 namespace {
@@ -36,6 +39,9 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string* error) {
     const int screen = DefaultScreen(c->display);
     c->visual = DefaultVisual(c->display, screen);
     c->depth = DefaultDepth(c->display, screen);
+    const int factor = ChooseScale(CurrentProfile().scale.c_str(), std::getenv("GDK_SCALE"),
+                                   XResourceManagerString(c->display));
+    c->screen = ScaledArea::OfScreen(factor, SIZE{DisplayWidth(c->display, screen), DisplayHeight(c->display, screen)});
     if (!VisualTakesPixelsDirectly(c->display, c->visual, c->depth)) {
         *error = "X display has no 24-bit true-colour visual";
         return nullptr;

@@ -2,6 +2,7 @@
 // words as they are, with its errors trapped and its input watched.
 #pragma once
 
+#include "platform/display/display_scale.h"
 #include "platform/display/x11_input_queue.h"
 
 #include <X11/Xlib.h>
@@ -15,6 +16,8 @@ struct X11Connection {
     Display* display = nullptr;
     Visual* visual = nullptr;
     int depth = 0;
+    // The real screen and the logical one the program sees, enlarged by the desktop's scale factor.
+    ScaledArea screen;
     X11InputQueue input;
 
     // nullptr, with the reason in *error, when there is no server or no usable visual.

@@ -19,10 +19,10 @@ InputEvent KeyEvent(InputKind kind, unsigned key, SurfaceId surface) {
     return event;
 }
 
-InputEvent PointerEvent(InputKind kind, SurfaceId surface, int x, int y, int button) {
+InputEvent PointerEvent(InputKind kind, SurfaceId surface, POINT at, int button) {
     InputEvent event = Event(kind, surface);
-    event.x = x;
-    event.y = y;
+    event.x = at.x;
+    event.y = at.y;
     event.button = button;
     return event;
 }
@@ -47,11 +47,15 @@ bool IsDeleteRequest(const XClientMessageEvent& e) {
 
 }  // namespace
 
-bool TranslateX11Input(const XEvent& event, SurfaceId surface, POINT origin, X11InputQueue* out) {
+bool TranslateX11Input(const XEvent& event, SurfaceId surface, POINT origin, const ScaledArea& area,
+                       X11InputQueue* out) {
+    auto onScreen = [&](int x, int y) {
+        const POINT logical = area.LogicalAt(x, y);
+        return POINT{origin.x + logical.x, origin.y + logical.y};
+    };
     switch (event.type) {
     case MotionNotify:
-        out->Push(PointerEvent(InputKind::MouseMove, surface, origin.x + event.xmotion.x, origin.y + event.xmotion.y,
-                               0));
+        out->Push(PointerEvent(InputKind::MouseMove, surface, onScreen(event.xmotion.x, event.xmotion.y), 0));
         return true;
     case ButtonPress:
     case ButtonRelease: {
@@ -59,7 +63,7 @@ bool TranslateX11Input(const XEvent& event, SurfaceId surface, POINT origin, X11
         // Buttons 4 and up are the wheel and side buttons, which nothing here uses.
         if (e.button < Button1 || e.button > Button3) return true;
         out->Push(PointerEvent(event.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp, surface,
-                               origin.x + e.x, origin.y + e.y, int(e.button)));
+                               onScreen(e.x, e.y), int(e.button)));
         return true;
     }
     case KeyPress:

@@ -88,8 +88,15 @@ public:
         // The window manager takes the pointer from here until the button is released.
         XUngrabPointer(c_->display, CurrentTime);
         grabbed_ = 0;
-        SendToRoot(s->XWindow(), "_NET_WM_MOVERESIZE",
-                   {at.x + origin_.x, at.y + origin_.y, 8 /* move */, Button1, 1});
+        // Where the real pointer was pressed, which the window manager moves the window from:
+        // the press itself when it was at that logical point, else the point's block.
+        const ScaledArea& screen = c_->screen;
+        const POINT atX = {at.x + origin_.x, at.y + origin_.y};
+        const POINT pressedAt = screen.LogicalAt(lastPress_.x, lastPress_.y);
+        POINT from = lastPress_;
+        if (pressedAt.x != atX.x || pressedAt.y != atX.y)
+            from = POINT{LONG(screen.PhysicalX(atX.x)), LONG(screen.PhysicalY(atX.y))};
+        SendToRoot(s->XWindow(), "_NET_WM_MOVERESIZE", {from.x, from.y, 8 /* move */, Button1, 1});
     }
 
     int InputFd() const override { return c_->input.ReadyFd(); }
@@ -127,16 +134,17 @@ private:
     void HandleEvent(const XEvent& event) {
         auto found = byWindow_.find(event.xany.window);
         if (found == byWindow_.end()) return;
+        if (event.type == ButtonPress) lastPress_ = POINT{event.xbutton.x_root, event.xbutton.y_root};
         const SurfaceId id = found->second;
         X11Surface& s = *surfaces_[id];
         NoteUserTime(event, s.XWindow());
         // Pointer positions are reported on the screen as the layer knows the surface to be.
         const POINT at = s.Origin();
-        if (TranslateX11Input(event, id, POINT{at.x - origin_.x, at.y - origin_.y}, &c_->input)) return;
+        if (TranslateX11Input(event, id, POINT{at.x - origin_.x, at.y - origin_.y}, s.Area(), &c_->input)) return;
         switch (event.type) {
         case Expose: {
             const XExposeEvent& e = event.xexpose;
-            s.Present(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+            s.Present(s.Area().LogicalOf(RECT{e.x, e.y, e.x + e.width, e.y + e.height}));
             break;
         }
         case PropertyNotify:
@@ -179,9 +187,10 @@ private:
     std::map<SurfaceId, std::unique_ptr<X11Surface>> surfaces_;
     std::map<Window, SurfaceId> byWindow_;
     SurfaceId grabbed_ = 0;
-    POINT origin_;
-    Time userTime_ = 0;    // of the user's last key or button press; 0 before any
-    Time serverTime_ = 0;  // the latest server time seen, for requests before any input
+    POINT origin_;          // the primary monitor's corner, in logical pixels of the X screen
+    Time userTime_ = 0;     // of the user's last key or button press; 0 before any
+    Time serverTime_ = 0;   // the latest server time seen, for requests before any input
+    POINT lastPress_ = {};  // on the real screen
 };
 
 }  // namespace
@@ -190,10 +199,15 @@ std::unique_ptr<SurfaceBackend> MakeX11ManagedBackend(SIZE* screenSize, RECT* de
                                                       std::string* error) {
     std::unique_ptr<X11Connection> connection = X11Connection::Open(error);
     if (!connection) return nullptr;
+    // The program sees the primary monitor in logical pixels, as Windows shows a program
+    // unaware of the DPI; a monitor's corner off the scale's grid is taken to the block it is in.
     const X11Monitors monitors = ReadX11Monitors(connection->display);
-    const POINT origin = {monitors.primary.left, monitors.primary.top};
-    *screenSize = SIZE{monitors.primary.right - monitors.primary.left, monitors.primary.bottom - monitors.primary.top};
-    *desktop = Shifted(monitors.desktop, -origin.x, -origin.y);
+    const int f = connection->screen.factor;
+    auto logical = [f](RECT r) { return RECT{r.left / f, r.top / f, r.right / f, r.bottom / f}; };
+    const RECT primary = logical(monitors.primary);
+    const POINT origin = {primary.left, primary.top};
+    *screenSize = SIZE{primary.right - primary.left, primary.bottom - primary.top};
+    *desktop = Shifted(logical(monitors.desktop), -origin.x, -origin.y);
     *depth = connection->depth == 32 ? 24 : connection->depth;
     return std::make_unique<X11ManagedBackend>(std::move(connection), origin);
 }

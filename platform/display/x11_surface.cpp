@@ -1,5 +1,7 @@
 #include "platform/display/x11_surface.h"
 
+#include "platform/common/rect.h"
+#include "platform/display/enlarge_pixels.h"
 #include "platform/display/x11_errors.h"
 #include "platform/display/x11_image.h"
 #include "platform/display/x11_wm_protocols.h"
@@ -11,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -152,10 +153,14 @@ void X11Surface::NoteProperty(const XPropertyEvent& e) {
 
 void X11Surface::Place(RECT screenRect, SharedPixels pixels) {
     Display* display = c_.display;
-    // The layer keeps the place the program gave; X gets the nearest it can hold.
-    const int x = XPosition(screenRect.left), y = XPosition(screenRect.top);
-    const int width = XSize((long long)screenRect.right - screenRect.left);
-    const int height = XSize((long long)screenRect.bottom - screenRect.top);
+    // The layer keeps the place the program gave; X gets it scaled, the nearest it can hold.
+    const ScaledArea& screen = c_.screen;
+    const long long left = screen.PhysicalX(screenRect.left), top = screen.PhysicalY(screenRect.top);
+    const long long right = screen.PhysicalX(screenRect.right), bottom = screen.PhysicalY(screenRect.bottom);
+    const int x = XPosition(left), y = XPosition(top);
+    const int width = XSize(right - left), height = XSize(bottom - top);
+    remainder_ = SIZE{LONG((right - left) - ((long long)screenRect.right - screenRect.left) * screen.factor),
+                      LONG((bottom - top) - ((long long)screenRect.bottom - screenRect.top) * screen.factor)};
     XSizeHints* hints = XAllocSizeHints();
     // The program chose the place; the size is fixed, as the frame the layer draws is.
     hints->flags = USPosition | PPosition | PMinSize | PMaxSize;
@@ -202,10 +207,17 @@ bool X11Surface::NoteConfigure(const XConfigureEvent& e, POINT* movedTo) {
     // window is not framed; the window manager's own (synthetic) notice always does.
     if (!shown_ || e.serial < placedAt_ || (framed_ && !e.send_event)) return false;
     if (e.x == placedXAt_.x && e.y == placedXAt_.y) return false;
-    rect_ = RECT{e.x, e.y, e.x + (rect_.right - rect_.left), e.y + (rect_.bottom - rect_.top)};
+    // The logical pixel under the window's first real one.
+    const POINT at = c_.screen.LogicalAt(e.x, e.y);
+    rect_ = RECT{at.x, at.y, at.x + (rect_.right - rect_.left), at.y + (rect_.bottom - rect_.top)};
     placedXAt_ = POINT{e.x, e.y};
-    *movedTo = placedXAt_;
+    *movedTo = at;
     return true;
+}
+
+ScaledArea X11Surface::Area() const {
+    return ScaledArea::OfWindow(c_.screen.factor, SIZE{rect_.right - rect_.left, rect_.bottom - rect_.top},
+                                remainder_);
 }
 
 // A segment the server can read; false, and nothing left behind, where it cannot
@@ -261,27 +273,32 @@ void X11Surface::Present(RECT changed) {
     if (!pixels_ || !shown_) return;
     PixelBuffer now = pixels_->Buffer();
     if (!now.pixels) return;
-    const int left = std::max<int>(0, changed.left), top = std::max<int>(0, changed.top);
-    const int right = std::min<int>(now.width, changed.right), bottom = std::min<int>(now.height, changed.bottom);
-    if (left >= right || top >= bottom) return;
+    const ScaledArea area = ScaledArea::OfWindow(c_.screen.factor, SIZE{now.width, now.height}, remainder_);
+    const RECT put = area.PhysicalOf(changed);
+    if (RectIsEmpty(put)) return;
+    const int width = area.physical.cx, height = area.physical.cy;
+    const bool scaled = area.factor > 1;
     Display* display = c_.display;
     // A resize replaces the pixels: the image follows them.
-    if (image_ && (image_->width != now.width || image_->height != now.height ||
-                   (!segment_.shmaddr && image_->data != reinterpret_cast<char*>(now.pixels))))
+    if (image_ && (image_->width != width || image_->height != height ||
+                   (!segment_.shmaddr && !scaled && image_->data != reinterpret_cast<char*>(now.pixels))))
         DropImage();
-    if (sharedMemory_ && !image_ && !AttachSharedImage(now.width, now.height)) sharedMemory_ = false;
+    if (sharedMemory_ && !image_ && !AttachSharedImage(width, height)) sharedMemory_ = false;
+    const unsigned putWidth = unsigned(put.right - put.left), putHeight = unsigned(put.bottom - put.top);
     if (sharedMemory_) {
         WaitForSharedRead();
-        for (int y = top; y < bottom; ++y)
-            std::memcpy(image_->data + size_t(y) * size_t(image_->bytes_per_line) + size_t(left) * 4,
-                        now.pixels + size_t(y) * size_t(now.width) + size_t(left), size_t(right - left) * 4);
+        EnlargePixels(now, area, put, reinterpret_cast<uint32_t*>(image_->data), size_t(image_->bytes_per_line) / 4);
         putSerial_ = NextRequest(display);
-        XShmPutImage(display, window_, gc_, image_, left, top, left, top, unsigned(right - left),
-                     unsigned(bottom - top), False);
+        XShmPutImage(display, window_, gc_, image_, put.left, put.top, put.left, put.top, putWidth, putHeight, False);
     } else {
-        if (!image_) image_ = CreateBorrowedImage(c_, now.pixels, now.width, now.height);
+        if (!image_) {
+            // Unscaled, X reads the pixels themselves; scaled, a copy of the enlarged ones.
+            if (scaled) enlarged_.assign(size_t(width) * size_t(height), 0);
+            image_ = CreateBorrowedImage(c_, scaled ? enlarged_.data() : now.pixels, width, height);
+        }
         if (!image_) return;
-        XPutImage(display, window_, gc_, image_, left, top, left, top, unsigned(right - left), unsigned(bottom - top));
+        if (scaled) EnlargePixels(now, area, put, enlarged_.data(), size_t(width));
+        XPutImage(display, window_, gc_, image_, put.left, put.top, put.left, put.top, putWidth, putHeight);
     }
     XFlush(display);
 }

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace layer {
@@ -24,12 +25,15 @@ public:
     bool Shown() const { return shown_; }
     // Where the layer has the surface on its screen, as placed or as the desktop moved it.
     POINT Origin() const { return POINT{rect_.left, rect_.top}; }
+    // How the surface's logical pixels fill its X window.
+    ScaledArea Area() const;
     // owner: the owner's X window, or 0.
     void SetLook(const SurfaceLook& look, Window owner);
     void Place(RECT screenRect, SharedPixels pixels);
     // userTime: the time of the user's last input, which lets the window manager give the
     // focus it asks for (0: no input yet).
     void Show(bool shown, bool activate, Time userTime);
+    // changed: in the surface's logical pixels.
     void Present(RECT changed);
 
     // The window manager framed the surface (parent is not root) or let it go again.
@@ -55,10 +59,12 @@ private:
     GC gc_ = nullptr;
     SharedPixels pixels_;
     bool sharedMemory_ = false;
-    XImage* image_ = nullptr;       // over the pixels, or over the shared segment
+    XImage* image_ = nullptr;       // over the pixels (enlarged_ when scaled), or over the shared segment
+    std::vector<uint32_t> enlarged_;  // the scaled pixels, where there is no shared segment
     XShmSegmentInfo segment_ = {};  // shmaddr set while a segment is attached
     SurfaceLook look_;
-    RECT rect_ = {};
+    RECT rect_ = {};            // logical, on the screen the program sees
+    SIZE remainder_ = {};       // real pixels beyond the whole blocks, at the real screen's edges
     POINT placedXAt_ = {};      // the top-left corner as X holds it (clamped to its 16 bits)
     bool shown_ = false;
     bool framed_ = false;       // a child of the window manager's frame, not of the root window

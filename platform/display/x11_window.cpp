@@ -1,5 +1,6 @@
 #include "platform/display/x11_window.h"
 
+#include "platform/display/enlarge_pixels.h"
 #include "platform/display/x11_image.h"
 #include "platform/display/x11_input.h"
 
@@ -25,15 +26,20 @@ X11Window::X11Window(std::unique_ptr<X11Connection> connection, PixelBuffer scre
     : connection_(std::move(connection)), screen_(screen) {
     Display* display = connection_->display;
     const int screenNumber = DefaultScreen(display);
-    window_ = XCreateSimpleWindow(display, RootWindow(display, screenNumber), 0, 0, screen.width, screen.height, 0,
-                                  BlackPixel(display, screenNumber), BlackPixel(display, screenNumber));
+    // No larger than X holds a window's side.
+    const int factor = std::max(1, std::min(connection_->screen.factor, 32767 / std::max(screen.width, screen.height)));
+    area_ = ScaledArea::OfWindow(factor, SIZE{screen.width, screen.height}, SIZE{0, 0});
+    const int width = area_.physical.cx, height = area_.physical.cy;
+    if (factor > 1) enlarged_.assign(size_t(width) * size_t(height), 0);
+    window_ = XCreateSimpleWindow(display, RootWindow(display, screenNumber), 0, 0, unsigned(width), unsigned(height),
+                                  0, BlackPixel(display, screenNumber), BlackPixel(display, screenNumber));
     // Every program on the layer shows its own screen window; its name tells them apart.
     XStoreName(display, window_, program_invocation_short_name);
     // The screen has one size: keep window managers from resizing it.
     XSizeHints* hints = XAllocSizeHints();
     hints->flags = PMinSize | PMaxSize;
-    hints->min_width = hints->max_width = screen.width;
-    hints->min_height = hints->max_height = screen.height;
+    hints->min_width = hints->max_width = width;
+    hints->min_height = hints->max_height = height;
     XSetWMNormalHints(display, window_, hints);
     XFree(hints);
     // Without this protocol a click on the close box would kill the connection and the process.
@@ -43,7 +49,8 @@ X11Window::X11Window(std::unique_ptr<X11Connection> connection, PixelBuffer scre
                  ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                      KeyReleaseMask);
     gc_ = XCreateGC(display, window_, 0, nullptr);
-    image_ = CreateBorrowedImage(*connection_, screen.pixels, screen.width, screen.height);
+    // Unscaled, X reads the screen's pixels themselves.
+    image_ = CreateBorrowedImage(*connection_, factor > 1 ? enlarged_.data() : screen.pixels, width, height);
     XMapWindow(display, window_);
     XFlush(display);
     connection_->input.WakeIfQueued(display);
@@ -56,12 +63,11 @@ X11Window::~X11Window() {
 }
 
 void X11Window::Present(RECT changed) {
-    const int left = std::max<int>(0, changed.left);
-    const int top = std::max<int>(0, changed.top);
-    const int right = std::min<int>(screen_.width, changed.right);
-    const int bottom = std::min<int>(screen_.height, changed.bottom);
-    if (left >= right || top >= bottom) return;
-    XPutImage(connection_->display, window_, gc_, image_, left, top, left, top, right - left, bottom - top);
+    const RECT put = area_.PhysicalOf(changed);
+    if (put.left >= put.right || put.top >= put.bottom) return;
+    if (area_.factor > 1) EnlargePixels(screen_, area_, put, enlarged_.data(), size_t(area_.physical.cx));
+    XPutImage(connection_->display, window_, gc_, image_, put.left, put.top, put.left, put.top,
+              unsigned(put.right - put.left), unsigned(put.bottom - put.top));
     XFlush(connection_->display);
     connection_->input.WakeIfQueued(connection_->display);
 }
@@ -73,10 +79,10 @@ void X11Window::HandlePendingEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        if (TranslateX11Input(event, 0, POINT{0, 0}, &connection_->input)) continue;
+        if (TranslateX11Input(event, 0, POINT{0, 0}, area_, &connection_->input)) continue;
         if (event.type == Expose) {
             const XExposeEvent& e = event.xexpose;
-            Present(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+            Present(area_.LogicalOf(RECT{e.x, e.y, e.x + e.width, e.y + e.height}));
         }
     }
 }

@@ -1,11 +1,13 @@
-// One X11 window of the screen's size that shows the virtual screen and turns
-// the window's mouse and keyboard events into input events.
+// One X11 window of the screen's size (enlarged by the desktop's scale factor) that shows
+// the virtual screen and turns the window's mouse and keyboard events into input events.
 #pragma once
 
 #include "platform/display/x11_connection.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace layer {
 
@@ -32,6 +34,8 @@ private:
 
     std::unique_ptr<X11Connection> connection_;
     PixelBuffer screen_;
+    ScaledArea area_;                 // the screen's pixels on the window
+    std::vector<uint32_t> enlarged_;  // what the window shows when scaled
     Window window_ = 0;
     GC gc_ = nullptr;
     XImage* image_ = nullptr;

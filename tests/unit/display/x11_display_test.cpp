@@ -40,14 +40,16 @@ protected:
         profile.screenWidth = width;
         profile.screenHeight = height;
         profile.snapshotDir.clear();
+        profile.scale = scale_;
         layer::SetProfile(profile);
         layer::DisplayClose();
         layer::DisplayOpen();
     }
-    // Input events arriving within a second, after the display has handled its window's events.
+    // Input events arriving within a second, after the display has handled its window's events
+    // (at least one round of them, so that Drain(0) lets an exposure be repainted).
     std::vector<layer::InputEvent> Drain(size_t wanted) {
         std::vector<layer::InputEvent> events;
-        for (int round = 0; round < 100 && events.size() < wanted; ++round) {
+        for (int round = 0; round < 100 && (round == 0 || events.size() < wanted); ++round) {
             pollfd ready{layer::DisplayInputFd(), POLLIN, 0};
             poll(&ready, 1, 10);
             for (layer::InputEvent e; layer::DisplayNextInput(&e);) events.push_back(e);
@@ -57,6 +59,7 @@ protected:
 
     layer::Profile saved_;
     std::string savedDisplay_;
+    std::string scale_;  // T98_SCALE of the display opened
 };
 
 Window FindWindowNamed(Display* display, const char* name) {
@@ -173,6 +176,57 @@ TEST_F(X11Server, MouseAndKeyboardBecomeInputEvents) {
     // Delete has a virtual key but, as on Windows, no character.
     EXPECT_EQ(events[4].kind, layer::InputKind::KeyDown);
     EXPECT_EQ(events[4].key, static_cast<unsigned>(VK_DELETE));
+}
+
+// The desktop's scale factor enlarges the screen's window: each pixel a 2 x 2 block, and
+// the pointer on the pixel under it.
+class X11ScaledServer : public X11Server {
+protected:
+    X11ScaledServer() { scale_ = "2"; }
+};
+
+TEST_F(X11ScaledServer, TheScreenIsShownInBlocksAndThePointerOnThePixelUnderIt) {
+    for (int i = 0; i < 100; ++i) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(peer_, window_, &attributes);
+        if (attributes.map_state == IsViewable) break;
+        Drain(0);
+    }
+    Window root;
+    int x, y;
+    unsigned width = 0, height = 0, border, depth;
+    XGetGeometry(peer_, window_, &root, &x, &y, &width, &height, &border, &depth);
+    EXPECT_EQ(width, 128u);
+    EXPECT_EQ(height, 96u);
+
+    layer::PixelBuffer screen = layer::DisplayScreen();
+    EXPECT_EQ(screen.width, 64) << "the program's screen keeps its size";
+    std::fill(screen.pixels, screen.pixels + screen.width * screen.height, 0x204060u);
+    screen.pixels[5 * screen.width + 7] = 0xFF8001;
+    layer::DisplayPresent(RECT{0, 0, screen.width, screen.height});
+    std::string blocks;
+    for (int i = 0; i < 100 && blocks != "..##..##"; ++i) {
+        XImage* image = XGetImage(peer_, window_, 0, 0, 128, 96, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        blocks.clear();
+        for (int row : {10, 11})
+            for (int column : {12, 13, 14, 15})
+                blocks += (XGetPixel(image, column, row) & 0xFFFFFF) == 0xFF8001 ? '#' : '.';
+        XDestroyImage(image);
+        Drain(0);
+    }
+    EXPECT_EQ(blocks, "..##..##") << "columns 12 to 15 of rows 10 and 11";
+
+    XEvent press{};
+    press.xbutton.type = ButtonPress;
+    press.xbutton.x = 15;
+    press.xbutton.y = 11;
+    press.xbutton.button = Button1;
+    Send(press, ButtonPressMask);
+    const std::vector<layer::InputEvent> events = Drain(1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].x, 7);
+    EXPECT_EQ(events[0].y, 5);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "unit/display/x11_peer.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ class X11Managed : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = layer::CurrentProfile();
+        // A server resetting after the last test's clients left refuses connections for a moment.
         peer_ = XOpenDisplay(nullptr);
+        for (int i = 0; i < 50 && !peer_ && std::getenv("DISPLAY"); ++i, usleep(20000)) peer_ = XOpenDisplay(nullptr);
         if (!peer_) GTEST_SKIP() << "no X server";
         layer::Profile profile = saved_;
         profile.display = "x11";
@@ -159,6 +162,78 @@ TEST_F(X11Managed, SurfacesLearnTheirPlaceFromTheWindowManagersNotice) {
     surfaces_->DestroySurface(3);
     XDestroyWindow(peer_, frame);
     XSync(peer_, False);
+}
+
+// At scale 2 the program sees half the X screen; a surface is an X window of twice its size
+// and place whose every pixel is a 2 x 2 block, and what X says comes back in logical pixels.
+TEST_F(X11Managed, ScaledSurfacesShowBlocksAndTakeInputBackInLogicalPixels) {
+    layer::Profile profile = layer::CurrentProfile();
+    profile.scale = "2";
+    layer::SetProfile(profile);
+    layer::DisplayClose();
+    surfaces_ = layer::DisplaySurfaces();
+    ASSERT_NE(surfaces_, nullptr);
+    EXPECT_EQ(layer::DisplaySize().cx, DisplayWidth(peer_, DefaultScreen(peer_)) / 2);
+    EXPECT_EQ(layer::DisplaySize().cy, DisplayHeight(peer_, DefaultScreen(peer_)) / 2);
+
+    layer::SharedPixels pixels = layer::PixelStore::Make(64, 48, 0x336699);
+    pixels->Buffer().pixels[5 * 64 + 7] = 0xFF8001;
+    surfaces_->CreateSurface(4, Look("scaled", "Scaled"));
+    surfaces_->PlaceSurface(4, RECT{101, 80, 165, 128}, pixels);
+    surfaces_->ShowSurface(4, true, false);
+    const Window window = Mapped("scaled");
+    ASSERT_NE(window, 0u);
+    Window root;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border, depth;
+    XGetGeometry(peer_, window, &root, &x, &y, &width, &height, &border, &depth);
+    EXPECT_EQ(x, 202);
+    EXPECT_EQ(y, 160);
+    EXPECT_EQ(width, 128u);
+    EXPECT_EQ(height, 96u);
+
+    surfaces_->PresentSurface(4, RECT{0, 0, 64, 48});
+    std::string blocks;
+    for (int i = 0; i < 100 && blocks != "..##..##"; ++i, usleep(10000)) {
+        XImage* image = XGetImage(peer_, window, 0, 0, 128, 96, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        blocks.clear();
+        for (int row : {10, 11})
+            for (int column : {12, 13, 14, 15})
+                blocks += (XGetPixel(image, column, row) & 0xFFFFFF) == 0xFF8001 ? '#' : '.';
+        XDestroyImage(image);
+    }
+    EXPECT_EQ(blocks, "..##..##") << "columns 12 to 15 of rows 10 and 11";
+
+    // A press on the block's second row and column is on the logical pixel (7, 5); a move of the
+    // window manager's to an odd real place is the logical pixel under the corner.
+    XEvent press{};
+    press.xbutton.type = ButtonPress;
+    press.xbutton.window = window;
+    press.xbutton.button = Button1;
+    press.xbutton.x = 15;
+    press.xbutton.y = 11;
+    XSendEvent(peer_, window, False, ButtonPressMask, &press);
+    XEvent notice{};
+    notice.xconfigure.type = ConfigureNotify;
+    notice.xconfigure.event = notice.xconfigure.window = window;
+    notice.xconfigure.x = 301;
+    notice.xconfigure.y = 201;
+    notice.xconfigure.width = 128;
+    notice.xconfigure.height = 96;
+    XSendEvent(peer_, window, False, StructureNotifyMask, &notice);
+    XSync(peer_, False);
+    POINT pressed = {-1, -1}, moved = {-1, -1};
+    for (int i = 0; i < 50 && moved.x < 0; ++i, usleep(10000))
+        for (layer::InputEvent e; layer::DisplayNextInput(&e);) {
+            if (e.kind == layer::InputKind::ButtonDown && e.surface == 4) pressed = POINT{e.x, e.y};
+            if (e.kind == layer::InputKind::Moved && e.surface == 4) moved = POINT{e.x, e.y};
+        }
+    EXPECT_EQ(pressed.x, 101 + 7);
+    EXPECT_EQ(pressed.y, 80 + 5);
+    EXPECT_EQ(moved.x, 150);
+    EXPECT_EQ(moved.y, 100);
+    surfaces_->DestroySurface(4);
 }
 
 // X holds places in 16 signed bits and sizes in 15: the nearest it can hold is what it gets,
