@@ -74,6 +74,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::string(argv[1]) == "-") return RunScript(std::cin) ? 0 : 1;
     std::vector<std::string> words;
+    // A Windows run-time hands the arguments over in ANSI already; a Linux one in UTF-8.
+#ifdef _WIN32
+    for (int i = 1; i < argc; ++i) words.push_back(argv[i]);
+#else
     for (int i = 1; i < argc; ++i) words.push_back(layer::AnsiFromUtf8(argv[i]));
+#endif
     return RunWords(words, "command line") ? 0 : 1;
 }

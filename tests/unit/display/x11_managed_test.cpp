@@ -22,43 +22,18 @@
 
 namespace {
 
-class X11Managed : public ::testing::Test {
+class X11Managed : public x11_peer::SurfacesTest {
 protected:
-    void SetUp() override {
-        saved_ = layer::CurrentProfile();
-        // A server resetting after the last test's clients left refuses connections for a moment.
-        peer_ = XOpenDisplay(nullptr);
-        for (int i = 0; i < 50 && !peer_ && std::getenv("DISPLAY"); ++i, usleep(20000)) peer_ = XOpenDisplay(nullptr);
-        if (!peer_) GTEST_SKIP() << "no X server";
-        layer::Profile profile = saved_;
-        profile.display = "x11";
-        layer::SetProfile(profile);
-        layer::DisplayClose();
-        layer::DisplayOpen();
-        surfaces_ = layer::DisplaySurfaces();
-        ASSERT_NE(surfaces_, nullptr);
-    }
-    void TearDown() override {
-        layer::DisplayClose();
-        layer::SetProfile(saved_);
-        if (peer_) XCloseDisplay(peer_);
-    }
-
     Window Mapped(const char* title) { return x11_peer::Mapped(peer_, title); }
     std::vector<Atom> Atoms(Window window, const char* property) {
         return x11_peer::Values(peer_, window, property);
     }
-    Atom Name(const char* atom) { return XInternAtom(peer_, atom, False); }
     static layer::SurfaceLook Look(const char* title, const char* className) {
         layer::SurfaceLook look;
         look.title = title;
         look.className = className;
         return look;
     }
-
-    layer::Profile saved_;
-    Display* peer_ = nullptr;
-    layer::SurfaceBackend* surfaces_ = nullptr;
 };
 
 TEST_F(X11Managed, SurfacesShowTheirPixelsAndTellTheirLook) {

@@ -2,11 +2,13 @@
 // manager or a taskbar would. Include after GoogleTest: Xlib's macros break its headers.
 #pragma once
 
-#include "platform/display/display.h"
+#include "platform/common/profile.h"
+#include "platform/display/display_backend.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,5 +58,39 @@ inline std::vector<unsigned long> Values(Display* peer, Window window, const cha
     }
     return values;
 }
+
+// The layer's x11 backend opened for a test, beside a peer connection that reads what it made.
+// Skipped without an X server.
+class SurfacesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = layer::CurrentProfile();
+        // A server resetting after the last test's clients left refuses connections for a moment.
+        peer_ = XOpenDisplay(nullptr);
+        for (int i = 0; i < 50 && !peer_ && std::getenv("DISPLAY"); ++i, usleep(20000)) peer_ = XOpenDisplay(nullptr);
+        if (!peer_) GTEST_SKIP() << "no X server";
+        BeforeOpen();
+        layer::Profile profile = saved_;
+        profile.display = "x11";
+        layer::SetProfile(profile);
+        layer::DisplayClose();
+        layer::DisplayOpen();
+        surfaces_ = layer::DisplaySurfaces();
+        ASSERT_NE(surfaces_, nullptr);
+    }
+    void TearDown() override {
+        layer::DisplayClose();
+        layer::SetProfile(saved_);
+        if (peer_) XCloseDisplay(peer_);
+    }
+    // What the server must hold before the display opens (monitors, resources).
+    virtual void BeforeOpen() {}
+
+    Atom Name(const char* atom) { return XInternAtom(peer_, atom, False); }
+
+    layer::Profile saved_;
+    Display* peer_ = nullptr;
+    layer::SurfaceBackend* surfaces_ = nullptr;
+};
 
 }  // namespace x11_peer

@@ -26,29 +26,9 @@
 
 namespace {
 
-class X11ManagedProtocols : public ::testing::Test {
+class X11ManagedProtocols : public x11_peer::SurfacesTest {
 protected:
-    void SetUp() override {
-        saved_ = layer::CurrentProfile();
-        peer_ = XOpenDisplay(nullptr);
-        if (!peer_) GTEST_SKIP() << "no X server";
-        BeforeOpen();
-        layer::Profile profile = saved_;
-        profile.display = "x11";
-        layer::SetProfile(profile);
-        layer::DisplayClose();
-        layer::DisplayOpen();
-        surfaces_ = layer::DisplaySurfaces();
-        ASSERT_NE(surfaces_, nullptr);
-    }
-    void TearDown() override {
-        layer::DisplayClose();
-        layer::SetProfile(saved_);
-        if (peer_) XCloseDisplay(peer_);
-    }
-    virtual void BeforeOpen() {}
 
-    Atom Name(const char* atom) { return XInternAtom(peer_, atom, False); }
     bool HasState(Window window, const char* state) {
         const std::vector<unsigned long> states = x11_peer::Values(peer_, window, "_NET_WM_STATE");
         return std::count(states.begin(), states.end(), Name(state)) == 1;
@@ -77,9 +57,6 @@ protected:
                                r.right - r.left, r.bottom - r.top, owner, nullptr, nullptr, nullptr);
     }
 
-    layer::Profile saved_;
-    Display* peer_ = nullptr;
-    layer::SurfaceBackend* surfaces_ = nullptr;
 };
 
 // A busy program answers when it gets back to its message loop; one that never does is hung.
