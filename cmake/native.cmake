@@ -42,8 +42,7 @@ set(T98_RUNTIME_DIR lib/${T98_PACKAGE_NAME})
 set(T98_DISK_DIR ${T98_RUNTIME_DIR}/disk)
 set_property(SOURCE platform/kernel32/runtime_programs.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   T98_PACKAGE_NAME="${T98_PACKAGE_NAME}"
-  T98_INSTALLED_RUNTIME="${CMAKE_INSTALL_PREFIX}/${T98_RUNTIME_DIR}"
-  T98_BUILD_TREE="${CMAKE_BINARY_DIR}")
+  T98_INSTALLED_RUNTIME="${CMAKE_INSTALL_PREFIX}/${T98_RUNTIME_DIR}")
 target_link_libraries(layer_common PUBLIC Threads::Threads)
 target_link_libraries(layer_advapi32 PUBLIC PkgConfig::SQLITE)
 target_link_libraries(layer_gdi32 PUBLIC PkgConfig::FREETYPE)
