@@ -19,6 +19,7 @@ struct X11Connection {
     // The real screen and the logical one the program sees, enlarged by the desktop's scale factor.
     ScaledArea screen;
     X11InputQueue input;
+    XIM inputMethod = nullptr;  // the locale's, for typed text; nullptr when there is none
 
     // nullptr, with the reason in *error, when there is no server or no usable visual.
     static std::unique_ptr<X11Connection> Open(std::string* error);

@@ -140,7 +140,8 @@ private:
         NoteUserTime(event, s.XWindow());
         // Pointer positions are reported on the screen as the layer knows the surface to be.
         const POINT at = s.Origin();
-        if (TranslateX11Input(event, id, POINT{at.x - origin_.x, at.y - origin_.y}, s.Area(), &c_->input)) return;
+        if (TranslateX11Input(event, id, POINT{at.x - origin_.x, at.y - origin_.y}, s.Area(), s.InputContext(),
+                              &c_->input)) return;
         switch (event.type) {
         case Expose: {
             const XExposeEvent& e = event.xexpose;

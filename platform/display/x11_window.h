@@ -37,6 +37,7 @@ private:
     ScaledArea area_;                 // the screen's pixels on the window
     std::vector<uint32_t> enlarged_;  // what the window shows when scaled
     Window window_ = 0;
+    XIC inputContext_ = nullptr;
     GC gc_ = nullptr;
     XImage* image_ = nullptr;
 };
