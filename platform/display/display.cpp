@@ -92,6 +92,8 @@ void DisplayClose() {
 
 std::string DisplayBackendName() { return Backend()->Name(); }
 
+DesktopSelections* DisplaySelections() { return Backend()->Selections(); }
+
 SurfaceBackend* DisplaySurfaces() {
     DisplayOpen();
     return State().surfaceBackend.get();

@@ -52,12 +52,14 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string* error) {
         return nullptr;
     }
     c->inputMethod = OpenInputMethod(c->display);
+    c->selections = std::make_unique<X11Selections>(c->display, c->input);
     // A held key then repeats as presses alone, as Windows repeats WM_KEYDOWN without WM_KEYUP.
     XkbSetDetectableAutoRepeat(c->display, True, nullptr);
     return c;
 }
 
 X11Connection::~X11Connection() {
+    selections.reset();
     if (inputMethod) XCloseIM(inputMethod);
     if (display) XCloseDisplay(display);
 }

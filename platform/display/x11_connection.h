@@ -4,6 +4,7 @@
 
 #include "platform/display/display_scale.h"
 #include "platform/display/x11_input_queue.h"
+#include "platform/display/x11_selections.h"
 
 #include <X11/Xlib.h>
 
@@ -20,6 +21,7 @@ struct X11Connection {
     ScaledArea screen;
     X11InputQueue input;
     XIM inputMethod = nullptr;  // the locale's, for typed text; nullptr when there is none
+    std::unique_ptr<X11Selections> selections;
 
     // nullptr, with the reason in *error, when there is no server or no usable visual.
     static std::unique_ptr<X11Connection> Open(std::string* error);

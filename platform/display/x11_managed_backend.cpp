@@ -104,6 +104,7 @@ public:
         if (c_->input.Empty()) HandlePendingEvents();
         return c_->input.Take(event);
     }
+    DesktopSelections* Selections() override { return c_->selections.get(); }
 
 private:
     // After requests: replies read meanwhile may have queued events, which must not wait unseen.
@@ -132,6 +133,7 @@ private:
     }
 
     void HandleEvent(const XEvent& event) {
+        if (c_->selections->HandleEvent(event)) return;
         auto found = byWindow_.find(event.xany.window);
         if (found == byWindow_.end()) return;
         if (event.type == ButtonPress) lastPress_ = POINT{event.xbutton.x_root, event.xbutton.y_root};

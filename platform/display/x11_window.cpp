@@ -82,6 +82,7 @@ void X11Window::HandlePendingEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        if (connection_->selections->HandleEvent(event)) continue;
         if (TranslateX11Input(event, 0, POINT{0, 0}, area_, inputContext_, &connection_->input)) continue;
         if (event.type == Expose) {
             const XExposeEvent& e = event.xexpose;

@@ -27,6 +27,7 @@ public:
     int InputFd() const;
     // Handles pending X events (repainting exposed parts) and hands out the next input event.
     bool NextInput(InputEvent* event);
+    DesktopSelections* Selections() { return connection_->selections.get(); }
 
 private:
     X11Window(std::unique_ptr<X11Connection> connection, PixelBuffer screen);
