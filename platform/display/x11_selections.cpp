@@ -63,6 +63,12 @@ Time X11Selections::ServerTime() {
 
 bool X11Selections::Offer(DesktopSelection which, const std::string& utf8) {
     const Atom selection = SelectionAtom(which);
+    // Still ours: new text needs no new ownership (a selection dragged out changes often).
+    auto held = held_.find(selection);
+    if (held != held_.end() && which == DesktopSelection::Primary) {
+        held->second.utf8 = utf8;
+        return true;
+    }
     const Time now = ServerTime();
     XSetSelectionOwner(display_, selection, window_, now);
     if (XGetSelectionOwner(display_, selection) != window_) {
