@@ -90,6 +90,14 @@ void X11Surface::SetLook(const SurfaceLook& look, Window owner) {
     SetAtoms(display, window_, "_NET_WM_WINDOW_TYPE",
              {Intern(display, look.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL")});
     const bool first = look_.className.empty();
+    if (first || look.popupMenu != look_.popupMenu) {
+        // A menu is placed and stacked by the program itself, as desktop menus are; the
+        // pointer grab it takes while it is up lets a click anywhere else dismiss it.
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = look.popupMenu;
+        attributes.save_under = look.popupMenu;
+        XChangeWindowAttributes(display, window_, CWOverrideRedirect | CWSaveUnder, &attributes);
+    }
     if (look.icon != look_.icon || first) {
         // A class icon taken away leaves the window without one, as it leaves the Windows one.
         if (look.icon.empty())
@@ -189,7 +197,11 @@ void X11Surface::Show(bool show, bool activate, Time userTime) {
     else
         XChangeProperty(display, window_, userTimeAtom, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&time), 1);
-    XMapWindow(display, window_);
+    // No window manager stacks a menu: it goes on top as it appears.
+    if (look_.popupMenu)
+        XMapRaised(display, window_);
+    else
+        XMapWindow(display, window_);
 }
 
 bool X11Surface::NoteConfigure(const XConfigureEvent& e, POINT* movedTo) {
