@@ -20,6 +20,9 @@ public:
     // The selection's text as UTF-8, from whichever program holds it; nothing when none does
     // or it did not answer in time.
     virtual std::optional<std::string> Request(DesktopSelection which) = 0;
+    // As the program ends: the clipboard's text is handed to the desktop's clipboard manager,
+    // where one runs, so that it outlives the program (waits a bounded time for the manager).
+    virtual void SaveClipboard() = 0;
 };
 
 // The open display's selections, or nullptr on a display without a desktop (headless).

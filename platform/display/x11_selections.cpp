@@ -38,7 +38,9 @@ X11Selections::X11Selections(Display* display, const X11InputQueue& input) : dis
     pieceBytes_ = std::min<size_t>(size_t(XMaxRequestSize(display)) * 4 - 256, 1u << 18);
 }
 
-X11Selections::~X11Selections() {
+X11Selections::~X11Selections() { XDestroyWindow(display_, window_); }
+
+void X11Selections::SaveClipboard() {
     const Atom manager = Intern(display_, "CLIPBOARD_MANAGER");
     if (Holds(DesktopSelection::Clipboard) && XGetSelectionOwner(display_, manager) != None) {
         // The manager reads the clipboard's targets from us, then answers.
@@ -46,7 +48,6 @@ X11Selections::~X11Selections() {
         XEvent done;
         WaitFor(SelectionNotify, None, Clock::now() + kSaveWait, &done);
     }
-    XDestroyWindow(display_, window_);
 }
 
 Atom X11Selections::SelectionAtom(DesktopSelection which) const {

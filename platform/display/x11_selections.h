@@ -18,7 +18,6 @@ class X11Selections : public DesktopSelections {
 public:
     // input: the connection's queue, woken after a wait that left other events queued.
     X11Selections(Display* display, const X11InputQueue& input);
-    // Hands held clipboard text to a running clipboard manager, so that it outlives the program.
     ~X11Selections() override;
     X11Selections(const X11Selections&) = delete;
     X11Selections& operator=(const X11Selections&) = delete;
@@ -26,6 +25,7 @@ public:
     bool Offer(DesktopSelection which, const std::string& utf8) override;
     bool Holds(DesktopSelection which) const override;
     std::optional<std::string> Request(DesktopSelection which) override;
+    void SaveClipboard() override;
 
     // Takes an event that belongs to the selections (requests for held text, a holder's loss,
     // a reader's progress through a large transfer); false for any other event.

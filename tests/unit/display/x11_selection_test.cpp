@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -172,6 +173,67 @@ TEST_F(X11Selection, ASelectionNobodyHoldsOrAnswersGivesNothing) {
     XDestroyWindow(peer_, silent);
     XSync(peer_, False);
     EXPECT_FALSE(selections_->Request(DesktopSelection::Clipboard));
+}
+
+// A clipboard manager, on a connection of its own: asked to save the clipboard, it reads the
+// clipboard's text and answers. Gives what it saved, or "<none>" after five seconds.
+std::string ManageClipboardOnce(Display* manager, Window window) {
+    const Atom clipboard = XInternAtom(manager, "CLIPBOARD", False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    XEvent e;
+    auto next = [&](int type) {
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (XCheckTypedWindowEvent(manager, window, type, &e)) return true;
+            usleep(5000);
+        }
+        return false;
+    };
+    if (!next(SelectionRequest)) return "<none>";
+    const XSelectionRequestEvent request = e.xselectionrequest;
+    if (request.target != XInternAtom(manager, "SAVE_TARGETS", False)) return "<wrong target>";
+    const Atom saved = XInternAtom(manager, "SAVED", False);
+    XConvertSelection(manager, clipboard, XInternAtom(manager, "UTF8_STRING", False), saved, window, CurrentTime);
+    std::string text = "<none>";
+    if (next(SelectionNotify) && e.xselection.property == saved) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(manager, window, saved, 0, 1 << 16, True, AnyPropertyType, &type, &format, &count, &after,
+                           &data);
+        if (data) {
+            text.assign(reinterpret_cast<char*>(data), count);
+            XFree(data);
+        }
+    }
+    XEvent answer{};
+    answer.xselection.type = SelectionNotify;
+    answer.xselection.requestor = request.requestor;
+    answer.xselection.selection = request.selection;
+    answer.xselection.target = request.target;
+    answer.xselection.property = request.property;
+    answer.xselection.time = request.time;
+    XSendEvent(manager, request.requestor, False, NoEventMask, &answer);
+    XFlush(manager);
+    return text;
+}
+
+TEST_F(X11Selection, TheClipboardIsHandedToAClipboardManagerAtTheEnd) {
+    Display* manager = XOpenDisplay(nullptr);
+    ASSERT_NE(manager, nullptr);
+    const Window window = XCreateSimpleWindow(manager, DefaultRootWindow(manager), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(manager, XInternAtom(manager, "CLIPBOARD_MANAGER", False), window, CurrentTime);
+    XSync(manager, False);
+    ASSERT_TRUE(selections_->Offer(DesktopSelection::Clipboard, "kept \xE2\x82\xAC"));
+    std::string saved;
+    std::thread managing([&] { saved = ManageClipboardOnce(manager, window); });
+    const auto started = std::chrono::steady_clock::now();
+    selections_->SaveClipboard();
+    const auto took = std::chrono::steady_clock::now() - started;
+    managing.join();
+    EXPECT_EQ(saved, "kept \xE2\x82\xAC");
+    EXPECT_LT(took, std::chrono::milliseconds(1500)) << "the manager's answer ends the wait";
+    XCloseDisplay(manager);
 }
 
 }  // namespace
