@@ -336,9 +336,13 @@ TEST_F(X11Managed, MenusAreOverrideRedirectAndHoldThePointer) {
     XSync(peer_, False);
     EXPECT_EQ(XGrabPointer(peer_, other, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
               AlreadyGrabbed);
+    // A release is sent without waiting for the server: it may take a moment to be seen.
     surfaces_->GrabPointer(0);
-    EXPECT_EQ(XGrabPointer(peer_, other, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
-              GrabSuccess);
+    int grabbed = AlreadyGrabbed;
+    for (int i = 0; i < 100 && grabbed != GrabSuccess; ++i, usleep(10000))
+        grabbed = XGrabPointer(peer_, other, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                               CurrentTime);
+    EXPECT_EQ(grabbed, GrabSuccess);
     XUngrabPointer(peer_, CurrentTime);
     XDestroyWindow(peer_, other);
     surfaces_->DestroySurface(3);
