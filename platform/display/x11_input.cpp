@@ -96,6 +96,13 @@ bool TranslateX11Input(const XEvent& event, SurfaceId surface, POINT origin, con
         if (!XFilterEvent(&filtered, None)) QueueKey(event.xkey, context, surface, out);
         return true;
     }
+    case MappingNotify: {
+        // Keys read after a keyboard map change (a layout switched, a tool's spare key bound)
+        // must be read with the new map.
+        XMappingEvent mapping = event.xmapping;
+        XRefreshKeyboardMapping(&mapping);
+        return true;
+    }
     case FocusIn:
     case FocusOut:
         // Focus moving because of a grab says nothing about which window is active.

@@ -134,6 +134,11 @@ private:
 
     void HandleEvent(const XEvent& event) {
         if (c_->selections->HandleEvent(event)) return;
+        // Not about a window: the keyboard's map changed.
+        if (event.type == MappingNotify) {
+            TranslateX11Input(event, 0, POINT{}, c_->screen, nullptr, &c_->input);
+            return;
+        }
         auto found = byWindow_.find(event.xany.window);
         if (found == byWindow_.end()) return;
         if (event.type == ButtonPress) lastPress_ = POINT{event.xbutton.x_root, event.xbutton.y_root};
