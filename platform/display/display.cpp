@@ -40,6 +40,12 @@ bool SizeIsSane(int width, int height) {
     return width > 0 && width <= kMaxScreenSide && height > 0 && height <= kMaxScreenSide;
 }
 
+// Copied text that would die with the program is handed on as it ends.
+void SaveClipboardAtExit() {
+    if (DisplayBackend* backend = State().backend)
+        if (DesktopSelections* selections = backend->Selections()) selections->SaveClipboard();
+}
+
 DisplayBackend* Backend() {
     DisplayOpen();
     return State().backend;
@@ -75,6 +81,8 @@ void DisplayOpen() {
                                          : state.screenBackend.get();
     SetDisplayFormat(size.cx, size.cy, depth);
     SetVirtualScreen(desktop);
+    static const bool saveAtExit = std::atexit(SaveClipboardAtExit) == 0;
+    (void)saveAtExit;
 }
 
 void DisplayClose() {
@@ -91,6 +99,8 @@ void DisplayClose() {
 }
 
 std::string DisplayBackendName() { return Backend()->Name(); }
+
+DesktopSelections* DisplaySelections() { return Backend()->Selections(); }
 
 SurfaceBackend* DisplaySurfaces() {
     DisplayOpen();

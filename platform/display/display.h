@@ -40,6 +40,7 @@ struct SurfaceLook {
     bool fullScreen = false;  // covers the whole screen (a captionless popup of the screen's size)
     bool closeBox = false;    // the window has a system menu, so the desktop may ask it to close
     bool skipTaskbar = false; // no taskbar button: an owned window or a tool window
+    bool popupMenu = false;   // a menu: above everything, out of the window manager's hands
     // The class icon at each size: width, height, then width x height pixels 0xAARRGGBB (none: empty).
     std::vector<unsigned long> icon;
 };

@@ -3,6 +3,7 @@
 // Each backend implements the whole of the interface it declares.
 #pragma once
 
+#include "platform/display/desktop_selections.h"
 #include "platform/display/display.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ public:
     // Readable while input may be waiting, or -1 for a backend that never has any.
     virtual int InputFd() const = 0;
     virtual bool NextInput(InputEvent* event) = 0;
+    // The desktop's shared text, or nullptr where there is no desktop to share with.
+    virtual DesktopSelections* Selections() = 0;
 };
 
 // Shows the one screen the layer composes of its windows' pixels.

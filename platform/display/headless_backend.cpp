@@ -17,6 +17,7 @@ public:
     // Nobody types on a screen in memory: input comes from InjectInput alone.
     int InputFd() const override { return -1; }
     bool NextInput(InputEvent*) override { return false; }
+    DesktopSelections* Selections() override { return nullptr; }
 
 private:
     std::string snapshotDir_;

@@ -2,6 +2,7 @@
 
 #include "platform/common/profile.h"
 #include "platform/display/x11_errors.h"
+#include "platform/display/x11_text_input.h"
 
 #include <X11/XKBlib.h>
 
@@ -50,12 +51,16 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string* error) {
         *error = "cannot watch the X connection";
         return nullptr;
     }
+    c->inputMethod = OpenInputMethod(c->display);
+    c->selections = std::make_unique<X11Selections>(c->display, c->input);
     // A held key then repeats as presses alone, as Windows repeats WM_KEYDOWN without WM_KEYUP.
     XkbSetDetectableAutoRepeat(c->display, True, nullptr);
     return c;
 }
 
 X11Connection::~X11Connection() {
+    selections.reset();
+    if (inputMethod) XCloseIM(inputMethod);
     if (display) XCloseDisplay(display);
 }
 

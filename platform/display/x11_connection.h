@@ -4,6 +4,7 @@
 
 #include "platform/display/display_scale.h"
 #include "platform/display/x11_input_queue.h"
+#include "platform/display/x11_selections.h"
 
 #include <X11/Xlib.h>
 
@@ -19,6 +20,8 @@ struct X11Connection {
     // The real screen and the logical one the program sees, enlarged by the desktop's scale factor.
     ScaledArea screen;
     X11InputQueue input;
+    XIM inputMethod = nullptr;  // the locale's, for typed text; nullptr when there is none
+    std::unique_ptr<X11Selections> selections;
 
     // nullptr, with the reason in *error, when there is no server or no usable visual.
     static std::unique_ptr<X11Connection> Open(std::string* error);

@@ -13,6 +13,7 @@ public:
     void Present(const PixelBuffer&, RECT changed) override { window_->Present(changed); }
     int InputFd() const override { return window_->InputFd(); }
     bool NextInput(InputEvent* event) override { return window_->NextInput(event); }
+    DesktopSelections* Selections() override { return window_->Selections(); }
 
 private:
     std::unique_ptr<X11Window> window_;

@@ -1,8 +1,13 @@
 #include "platform/display/x11_input.h"
 
+#include "platform/common/ansi_text.h"
 #include "platform/display/x11_keys.h"
+#include "platform/display/x11_text_input.h"
 
 #include <X11/Xutil.h>
+
+#include <algorithm>
+#include <string>
 
 namespace layer {
 namespace {
@@ -27,17 +32,35 @@ InputEvent PointerEvent(InputKind kind, SurfaceId surface, POINT at, int button)
     return event;
 }
 
-// The key events (KeyDown/KeyUp and the character typed) of one X key press or release.
-void QueueKey(XKeyEvent key, SurfaceId surface, X11InputQueue* out) {
-    char text[8] = {};
-    KeySym keysym = 0;
-    const int length = XLookupString(&key, text, sizeof text, &keysym, nullptr);
+// The key events (KeyDown/KeyUp and the characters typed) of one X key press or release.
+void QueueKey(XKeyEvent key, XIC context, SurfaceId surface, X11InputQueue* out) {
     const bool press = key.type == KeyPress;
+    KeySym keysym = 0;
+    std::string text;
+    if (press && context) {
+        char buffer[64];
+        Status status = 0;
+        int length = Xutf8LookupString(context, &key, buffer, sizeof buffer, &keysym, &status);
+        if (status == XBufferOverflow) {
+            text.resize(size_t(length));
+            length = Xutf8LookupString(context, &key, text.data(), length, &keysym, &status);
+        } else {
+            text.assign(buffer, size_t(std::max(length, 0)));
+        }
+        if (status != XLookupChars && status != XLookupBoth) text.clear();
+        if (status != XLookupKeySym && status != XLookupBoth) keysym = 0;
+    } else {
+        char latin1[8];
+        XLookupString(&key, latin1, sizeof latin1, &keysym, nullptr);
+        // Without an input method the keysym tells the character.
+        if (press) AppendUtf8(&text, UnicodeFromKeysym(keysym));
+        if (press && !text.empty() && text[0] == 0) text.clear();
+        // Control letters, as X gives them and Windows has them (Ctrl+C as 0x03).
+        if (press && text.empty() && latin1[0] > 0 && latin1[0] < 0x20) text.assign(1, latin1[0]);
+    }
     if (const unsigned virtualKey = VirtualKeyFromKeysym(keysym))
         out->Push(KeyEvent(press ? InputKind::KeyDown : InputKind::KeyUp, virtualKey, surface));
-    // Windows gives no character for Delete; X gives 0x7F.
-    const unsigned char character = static_cast<unsigned char>(text[0]);
-    if (press && length == 1 && character != 0x7F) out->Push(KeyEvent(InputKind::Char, character, surface));
+    QueueTypedText(text, surface, out);
 }
 
 bool IsDeleteRequest(const XClientMessageEvent& e) {
@@ -47,7 +70,7 @@ bool IsDeleteRequest(const XClientMessageEvent& e) {
 
 }  // namespace
 
-bool TranslateX11Input(const XEvent& event, SurfaceId surface, POINT origin, const ScaledArea& area,
+bool TranslateX11Input(const XEvent& event, SurfaceId surface, POINT origin, const ScaledArea& area, XIC context,
                        X11InputQueue* out) {
     auto onScreen = [&](int x, int y) {
         const POINT logical = area.LogicalAt(x, y);
@@ -67,9 +90,19 @@ bool TranslateX11Input(const XEvent& event, SurfaceId surface, POINT origin, con
         return true;
     }
     case KeyPress:
-    case KeyRelease:
-        QueueKey(event.xkey, surface, out);
+    case KeyRelease: {
+        // A key the input method takes (a dead key, a compose sequence) gives nothing yet.
+        XEvent filtered = event;
+        if (!XFilterEvent(&filtered, None)) QueueKey(event.xkey, context, surface, out);
         return true;
+    }
+    case MappingNotify: {
+        // Keys read after a keyboard map change (a layout switched, a tool's spare key bound)
+        // must be read with the new map.
+        XMappingEvent mapping = event.xmapping;
+        XRefreshKeyboardMapping(&mapping);
+        return true;
+    }
     case FocusIn:
     case FocusOut:
         // Focus moving because of a grab says nothing about which window is active.

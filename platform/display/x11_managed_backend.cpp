@@ -104,6 +104,7 @@ public:
         if (c_->input.Empty()) HandlePendingEvents();
         return c_->input.Take(event);
     }
+    DesktopSelections* Selections() override { return c_->selections.get(); }
 
 private:
     // After requests: replies read meanwhile may have queued events, which must not wait unseen.
@@ -132,6 +133,12 @@ private:
     }
 
     void HandleEvent(const XEvent& event) {
+        if (c_->selections->HandleEvent(event)) return;
+        // Not about a window: the keyboard's map changed.
+        if (event.type == MappingNotify) {
+            TranslateX11Input(event, 0, POINT{}, c_->screen, nullptr, &c_->input);
+            return;
+        }
         auto found = byWindow_.find(event.xany.window);
         if (found == byWindow_.end()) return;
         if (event.type == ButtonPress) lastPress_ = POINT{event.xbutton.x_root, event.xbutton.y_root};
@@ -140,7 +147,8 @@ private:
         NoteUserTime(event, s.XWindow());
         // Pointer positions are reported on the screen as the layer knows the surface to be.
         const POINT at = s.Origin();
-        if (TranslateX11Input(event, id, POINT{at.x - origin_.x, at.y - origin_.y}, s.Area(), &c_->input)) return;
+        if (TranslateX11Input(event, id, POINT{at.x - origin_.x, at.y - origin_.y}, s.Area(), s.InputContext(),
+                              &c_->input)) return;
         switch (event.type) {
         case Expose: {
             const XExposeEvent& e = event.xexpose;

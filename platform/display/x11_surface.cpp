@@ -1,9 +1,12 @@
 #include "platform/display/x11_surface.h"
 
+#include "platform/common/ansi_text.h"
 #include "platform/common/rect.h"
 #include "platform/display/enlarge_pixels.h"
 #include "platform/display/x11_errors.h"
 #include "platform/display/x11_image.h"
+#include "platform/display/x11_latin1.h"
+#include "platform/display/x11_text_input.h"
 #include "platform/display/x11_wm_protocols.h"
 
 #include <X11/Xatom.h>
@@ -24,20 +27,6 @@ int XPosition(long long value) { return int(std::clamp<long long>(value, -32768,
 int XSize(long long value) { return int(std::clamp<long long>(value, 1, 32767)); }
 
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
-
-// Window texts are ANSI (Western: Latin-1 where it matters); the desktop reads UTF-8.
-std::string Utf8FromLatin1(const std::string& text) {
-    std::string out;
-    for (unsigned char ch : text) {
-        if (ch < 0x80) {
-            out += char(ch);
-        } else {
-            out += char(0xC0 | (ch >> 6));
-            out += char(0x80 | (ch & 0x3F));
-        }
-    }
-    return out;
-}
 
 void SetAtoms(Display* display, Window window, const char* property, const std::vector<Atom>& atoms) {
     XChangeProperty(display, window, Intern(display, property), XA_ATOM, 32, PropModeReplace,
@@ -64,6 +53,7 @@ X11Surface::X11Surface(const X11Connection& c, const SurfaceLook& look, bool sha
     window_ = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, c.depth, InputOutput, c.visual,
                             CWBackPixmap | CWEventMask, &attributes);
     gc_ = XCreateGC(display, window_, 0, nullptr);
+    inputContext_ = CreateInputContext(c.inputMethod, window_);
     SetClientIdentity(display, window_);
     XWMHints* wmHints = XAllocWMHints();
     wmHints->flags = InputHint | StateHint;
@@ -79,6 +69,7 @@ X11Surface::X11Surface(const X11Connection& c, const SurfaceLook& look, bool sha
 
 X11Surface::~X11Surface() {
     DropImage();
+    if (inputContext_) XDestroyIC(inputContext_);
     XFreeGC(c_.display, gc_);
     XDestroyWindow(c_.display, window_);
 }
@@ -86,8 +77,9 @@ X11Surface::~X11Surface() {
 void X11Surface::SetLook(const SurfaceLook& look, Window owner) {
     Display* display = c_.display;
     if (look.title != look_.title || look_.className.empty()) {
-        XStoreName(display, window_, look.title.c_str());
-        const std::string utf8 = Utf8FromLatin1(look.title);
+        const std::string utf8 = Utf8FromAnsi(look.title);
+        // WM_NAME holds what STRING can ('?' for the rest); _NET_WM_NAME the whole title.
+        XStoreName(display, window_, Latin1FromUtf8(utf8).c_str());
         XChangeProperty(display, window_, Intern(display, "_NET_WM_NAME"), Intern(display, "UTF8_STRING"), 8,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
     }
@@ -98,6 +90,14 @@ void X11Surface::SetLook(const SurfaceLook& look, Window owner) {
     SetAtoms(display, window_, "_NET_WM_WINDOW_TYPE",
              {Intern(display, look.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL")});
     const bool first = look_.className.empty();
+    if (first || look.popupMenu != look_.popupMenu) {
+        // A menu is placed and stacked by the program itself, as desktop menus are; the
+        // pointer grab it takes while it is up lets a click anywhere else dismiss it.
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = look.popupMenu;
+        attributes.save_under = look.popupMenu;
+        XChangeWindowAttributes(display, window_, CWOverrideRedirect | CWSaveUnder, &attributes);
+    }
     if (look.icon != look_.icon || first) {
         // A class icon taken away leaves the window without one, as it leaves the Windows one.
         if (look.icon.empty())
@@ -197,7 +197,11 @@ void X11Surface::Show(bool show, bool activate, Time userTime) {
     else
         XChangeProperty(display, window_, userTimeAtom, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&time), 1);
-    XMapWindow(display, window_);
+    // No window manager stacks a menu: it goes on top as it appears.
+    if (look_.popupMenu)
+        XMapRaised(display, window_);
+    else
+        XMapWindow(display, window_);
 }
 
 bool X11Surface::NoteConfigure(const XConfigureEvent& e, POINT* movedTo) {

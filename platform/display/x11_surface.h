@@ -22,6 +22,7 @@ public:
     X11Surface& operator=(const X11Surface&) = delete;
 
     Window XWindow() const { return window_; }
+    XIC InputContext() const { return inputContext_; }
     bool Shown() const { return shown_; }
     // Where the layer has the surface on its screen, as placed or as the desktop moved it.
     POINT Origin() const { return POINT{rect_.left, rect_.top}; }
@@ -56,6 +57,7 @@ private:
 
     const X11Connection& c_;
     Window window_ = 0;
+    XIC inputContext_ = nullptr;
     GC gc_ = nullptr;
     SharedPixels pixels_;
     bool sharedMemory_ = false;

@@ -3,6 +3,7 @@
 #include "platform/display/enlarge_pixels.h"
 #include "platform/display/x11_image.h"
 #include "platform/display/x11_input.h"
+#include "platform/display/x11_text_input.h"
 
 #include <X11/Xutil.h>
 
@@ -49,6 +50,7 @@ X11Window::X11Window(std::unique_ptr<X11Connection> connection, PixelBuffer scre
                  ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                      KeyReleaseMask);
     gc_ = XCreateGC(display, window_, 0, nullptr);
+    inputContext_ = CreateInputContext(connection_->inputMethod, window_);
     // Unscaled, X reads the screen's pixels themselves.
     image_ = CreateBorrowedImage(*connection_, factor > 1 ? enlarged_.data() : screen.pixels, width, height);
     XMapWindow(display, window_);
@@ -58,6 +60,7 @@ X11Window::X11Window(std::unique_ptr<X11Connection> connection, PixelBuffer scre
 
 X11Window::~X11Window() {
     DestroyBorrowedImage(image_);
+    if (inputContext_) XDestroyIC(inputContext_);
     XFreeGC(connection_->display, gc_);
     XDestroyWindow(connection_->display, window_);
 }
@@ -79,7 +82,8 @@ void X11Window::HandlePendingEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        if (TranslateX11Input(event, 0, POINT{0, 0}, area_, &connection_->input)) continue;
+        if (connection_->selections->HandleEvent(event)) continue;
+        if (TranslateX11Input(event, 0, POINT{0, 0}, area_, inputContext_, &connection_->input)) continue;
         if (event.type == Expose) {
             const XExposeEvent& e = event.xexpose;
             Present(area_.LogicalOf(RECT{e.x, e.y, e.x + e.width, e.y + e.height}));

@@ -27,6 +27,7 @@ public:
     int InputFd() const;
     // Handles pending X events (repainting exposed parts) and hands out the next input event.
     bool NextInput(InputEvent* event);
+    DesktopSelections* Selections() { return connection_->selections.get(); }
 
 private:
     X11Window(std::unique_ptr<X11Connection> connection, PixelBuffer screen);
@@ -37,6 +38,7 @@ private:
     ScaledArea area_;                 // the screen's pixels on the window
     std::vector<uint32_t> enlarged_;  // what the window shows when scaled
     Window window_ = 0;
+    XIC inputContext_ = nullptr;
     GC gc_ = nullptr;
     XImage* image_ = nullptr;
 };

@@ -29,6 +29,7 @@ SurfaceLook LookOf(const Window* w) {
                       w->rect.right >= screen.cx && w->rect.bottom >= screen.cy;
     look.closeBox = CloseBoxWorks(w);
     look.skipTaskbar = SkipsTaskbar(w);
+    look.popupMenu = look.className == "#32768";
     look.icon = DesktopIcon(w->windowClass->icon);
     return look;
 }

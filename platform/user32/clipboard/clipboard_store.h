@@ -23,7 +23,10 @@ public:
     virtual ClipboardContents Read() = 0;
 };
 
-// The store every clipboard call of this process uses.
+// The store every clipboard call of this process uses: the desktop's clipboard where the
+// display has one, else the prefix's.
 ClipboardStore& ActiveClipboardStore();
+// The clipboard shared by the processes of a prefix, kept in its runtime folder.
+ClipboardStore& PrefixClipboardStore();
 
 }  // namespace layer

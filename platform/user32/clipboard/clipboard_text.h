@@ -15,4 +15,9 @@ std::string TerminatedText(UINT format, const std::string& data);
 std::optional<std::string> ClipboardBytes(const ClipboardContents& contents, UINT format);
 bool ClipboardHas(const ClipboardContents& contents, UINT format);
 
+// The clipboard's text as the desktop shares it (UTF-8), or nothing when it holds no text.
+std::optional<std::string> ClipboardUtf8(const ClipboardContents& contents);
+// Contents holding the desktop's UTF-8 text, as Unicode text the other formats are made from.
+ClipboardContents ClipboardOfUtf8(const std::string& utf8);
+
 }  // namespace layer

@@ -88,7 +88,7 @@ std::optional<std::string> ReadAll(const std::string& path) {
     return text;
 }
 
-class PrefixClipboardStore : public ClipboardStore {
+class PrefixStore : public ClipboardStore {
 public:
     bool Publish(const ClipboardContents& contents) override {
         const std::string& folder = PrefixRuntimeFolder();
@@ -121,8 +121,8 @@ private:
 
 }  // namespace
 
-ClipboardStore& ActiveClipboardStore() {
-    static PrefixClipboardStore store;
+ClipboardStore& PrefixClipboardStore() {
+    static PrefixStore store;
     return store;
 }
 

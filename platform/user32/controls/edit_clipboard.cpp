@@ -1,5 +1,6 @@
 // A single-line edit and the clipboard: copy, cut, paste, and the right-click menu.
 #include "platform/user32/controls/edit_commands.h"
+#include "platform/user32/clipboard/primary_selection.h"
 
 #include <cstring>
 
@@ -48,6 +49,11 @@ void PasteClipboard(HWND hwnd, EditState* state) {
     }
     CloseClipboard();
     PasteText(hwnd, state, text);
+}
+
+void PastePrimarySelection(HWND hwnd, EditState* state) {
+    if (IsReadOnly(hwnd)) return;
+    if (const std::optional<std::string> text = PrimarySelectionText()) PasteText(hwnd, state, *text);
 }
 
 void ShowEditMenu(HWND hwnd, EditState* state, POINT screen) {

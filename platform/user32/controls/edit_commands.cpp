@@ -1,6 +1,9 @@
 // Changing a single-line edit's text: replacement of the selection, and undo.
 #include "platform/user32/controls/edit_commands.h"
+#include "platform/user32/clipboard/primary_selection.h"
 #include "platform/user32/win_events.h"
+
+#include <algorithm>
 
 namespace layer {
 namespace {
@@ -34,10 +37,17 @@ void AnnounceChange(HWND hwnd) {
     NotifyParent(hwnd, EN_CHANGE);
 }
 
-// Every change of the selection passes here: the place to offer it as the desktop's primary selection.
+// Every change of the selection passes here. A selection made is offered to the desktop as
+// its primary selection.
 void SetSelection(HWND hwnd, EditState* state, int anchor, int caret) {
+    const bool changed = anchor != state->anchor || caret != state->caret;
     state->anchor = anchor;
     state->caret = caret;
+    if (changed && anchor != caret) {
+        const std::string text = StoredText(hwnd);
+        const size_t start = std::min<size_t>(state->SelectionStart(), text.size());
+        OfferPrimarySelection(text.substr(start, std::min<size_t>(state->SelectionEnd(), text.size()) - start));
+    }
     ScrollToCaret(hwnd, state, StoredText(hwnd));
     InvalidateRect(hwnd, nullptr, TRUE);
     RaiseWinEvent(kEventObjectLocationChange, hwnd, kObjectCaret);

@@ -31,6 +31,8 @@ void PasteText(HWND hwnd, EditState* state, const std::string& text);
 void CopySelection(HWND hwnd, const EditState* state);
 void CutSelection(HWND hwnd, EditState* state);
 void PasteClipboard(HWND hwnd, EditState* state);
+// The desktop's convention for a middle click: its primary selection pasted at the caret.
+void PastePrimarySelection(HWND hwnd, EditState* state);
 void ClearSelection(HWND hwnd, EditState* state);
 // Swaps the text with the one before the last change; nothing when there is none.
 void UndoEdit(HWND hwnd, EditState* state);

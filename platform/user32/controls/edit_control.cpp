@@ -171,10 +171,16 @@ LRESULT HandleEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wPar
             SelectWordAt(hwnd, state, GET_X_LPARAM(lParam));
             return 0;
         case WM_CONTEXTMENU:
-            // The middle button's paste of the desktop's primary selection belongs beside this,
-            // on WM_MBUTTONUP, through PasteText.
             OnContextMenu(hwnd, state, lParam);
             return 0;
+        case WM_MBUTTONUP: {
+            // Where the click points, without touching the selection being pasted.
+            if (GetFocus() != hwnd) SetFocus(hwnd);
+            const int at = CaretIndexAt(hwnd, state, StoredText(hwnd), GET_X_LPARAM(lParam));
+            if (at < state->SelectionStart() || at > state->SelectionEnd()) MoveCaret(hwnd, state, at, false);
+            PastePrimarySelection(hwnd, state);
+            return 0;
+        }
         case WM_SETFOCUS:
             InvalidateRect(hwnd, nullptr, TRUE);
             NotifyParent(hwnd, EN_SETFOCUS);

@@ -112,6 +112,8 @@ bool TakeMessage(Tracker* t, MSG& msg) {
     switch (msg.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
+            // A letter key's character comes back as WM_CHAR: the underlined letters.
+            TranslateMessage(&msg);
             OnKey(t, msg.wParam);
             return true;
         case WM_CHAR:

@@ -287,3 +287,40 @@ TEST_F(X11Managed, XErrorsAreReportedOnceAndNeverEndTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// A menu is out of the window manager's hands and, while it has the capture, holds the
+// pointer, so that a click on any other program's window reaches it (and dismisses it).
+TEST_F(X11Managed, MenusAreOverrideRedirectAndHoldThePointer) {
+    layer::SurfaceLook look = Look("menu", "#32768");
+    look.popupMenu = true;
+    look.topmost = true;
+    surfaces_->CreateSurface(3, look);
+    surfaces_->PlaceSurface(3, RECT{10, 10, 60, 80}, layer::PixelStore::Make(50, 70, 0xC0C0C0));
+    surfaces_->ShowSurface(3, true, false);
+    const Window menu = Mapped("menu");
+    ASSERT_NE(menu, 0u);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(peer_, menu, &attributes));
+    EXPECT_TRUE(attributes.override_redirect);
+
+    surfaces_->GrabPointer(3);
+    const Window other = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 200, 200, 10, 10, 0, 0, 0);
+    XMapWindow(peer_, other);
+    XSync(peer_, False);
+    EXPECT_EQ(XGrabPointer(peer_, other, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+              AlreadyGrabbed);
+    // A release is sent without waiting for the server: it may take a moment to be seen.
+    surfaces_->GrabPointer(0);
+    int grabbed = AlreadyGrabbed;
+    for (int i = 0; i < 100 && grabbed != GrabSuccess; ++i, usleep(10000))
+        grabbed = XGrabPointer(peer_, other, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                               CurrentTime);
+    EXPECT_EQ(grabbed, GrabSuccess);
+    XUngrabPointer(peer_, CurrentTime);
+    XDestroyWindow(peer_, other);
+    surfaces_->DestroySurface(3);
+}
+
+}  // namespace
