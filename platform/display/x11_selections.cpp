@@ -108,16 +108,24 @@ std::optional<std::string> X11Selections::Convert(Atom selection, Atom target, b
     *refused = event.xselection.property == None;
     if (*refused) return std::nullopt;
     Atom actual = None;
+    bool whole = false;
+    std::optional<std::string> bytes = TakeProperty(property, &actual, &whole);
+    if (!bytes) return std::nullopt;
+    if (actual == Intern(display_, "INCR")) return ReadIncrementally();
+    if (actual != target || !whole) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> X11Selections::TakeProperty(Atom property, Atom* type, bool* whole) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window_, property, 0, long(kMaxText / 4), True, AnyPropertyType, &actual,
+    if (XGetWindowProperty(display_, window_, property, 0, long(kMaxText / 4), True, AnyPropertyType, type,
                            &format, &count, &after, &data) != Success)
         return std::nullopt;
     std::string bytes = data && format == 8 ? std::string(reinterpret_cast<char*>(data), count) : std::string();
     if (data) XFree(data);
-    if (actual == Intern(display_, "INCR")) return ReadIncrementally();
-    if (actual != target || after > 0) return std::nullopt;
+    *whole = after == 0;
     return bytes;
 }
 
@@ -131,17 +139,12 @@ std::optional<std::string> X11Selections::ReadIncrementally() {
             if (!WaitFor(PropertyNotify, property, Clock::now() + kAnswerWait, &event)) return std::nullopt;
         } while (event.xproperty.state != PropertyNewValue);
         Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, window_, property, 0, long(kMaxText / 4), True, AnyPropertyType, &type,
-                               &format, &count, &after, &data) != Success)
-            return std::nullopt;
-        const std::string piece = data && format == 8 ? std::string(reinterpret_cast<char*>(data), count) : "";
-        if (data) XFree(data);
-        if (piece.empty()) return text;
-        if (text.size() + piece.size() > kMaxText) return std::nullopt;
-        text += piece;
+        bool whole = false;
+        const std::optional<std::string> piece = TakeProperty(property, &type, &whole);
+        if (!piece) return std::nullopt;
+        if (piece->empty()) return text;
+        if (text.size() + piece->size() > kMaxText) return std::nullopt;
+        text += *piece;
     }
 }
 

@@ -54,6 +54,9 @@ private:
     // The selection's text as target; *refused when the holder answered that it has none such.
     std::optional<std::string> Convert(Atom selection, Atom target, bool* refused);
     std::optional<std::string> ReadIncrementally();
+    // Reads and deletes a property of our window: its bytes (8-bit data only), its type, and
+    // whether it was read whole (at most the longest text taken).
+    std::optional<std::string> TakeProperty(Atom property, Atom* type, bool* whole);
     // Waits for an event on the window of the given type (and property, for PropertyNotify),
     // serving the selections' other events meanwhile; false at the deadline.
     bool WaitFor(int type, Atom property, Clock::time_point deadline, XEvent* found);
