@@ -13,10 +13,17 @@ CONFORMANCE_TEST(VersionWordHoldsMajorMinorAndPlatform) {
 }
 
 CONFORMANCE_TEST(SleepWaitsAtLeastRoughlyAsLong) {
-    Sleep(0);
-    DWORD start = GetTickCount();
+    // The tick count moves in steps of up to 16 ms, and a busy system may move it late: each
+    // reading is taken as the count moves, so neither end is stale.
+    auto freshTick = [] {
+        const DWORD seen = GetTickCount();
+        DWORD now = seen;
+        for (int i = 0; i < 50000000 && now == seen; ++i) now = GetTickCount();
+        return now;
+    };
+    DWORD start = freshTick();
     Sleep(60);
-    DWORD elapsed = GetTickCount() - start;
-    CHECK(elapsed >= 40);  // the tick count moves in steps of up to 16 ms
+    DWORD elapsed = freshTick() - start;
+    CHECK(elapsed >= 40);
     CHECK(elapsed < 5000);
 }
