@@ -41,16 +41,26 @@ char BestFit(char32_t c) {
     }
 }
 
-}  // namespace
-
-char32_t UnicodeFromAnsi(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c; }
-
+// The ANSI byte of a character, or -1 when the code page has no such character.
 int ExactAnsiFromUnicode(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] == c) return 0x80 + i;
     return -1;
 }
+
+// Reads one character at *i and moves past it: a surrogate pair whole, a lone surrogate as U+FFFD.
+char32_t NextUtf16(std::u16string_view utf16, size_t* i) {
+    const char32_t c = utf16[(*i)++];
+    if (c < 0xD800 || c > 0xDFFF) return c;
+    if (c <= 0xDBFF && *i < utf16.size() && utf16[*i] >= 0xDC00 && utf16[*i] <= 0xDFFF)
+        return 0x10000 + ((c - 0xD800) << 10) + (utf16[(*i)++] - 0xDC00);
+    return 0xFFFD;
+}
+
+}  // namespace
+
+char32_t UnicodeFromAnsi(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c; }
 
 char AnsiFromUnicode(char32_t c) {
     const int exact = ExactAnsiFromUnicode(c);
@@ -131,13 +141,29 @@ std::u16string Utf16FromAnsi(std::string_view ansi) {
 std::string AnsiFromUtf16(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());
-    for (size_t i = 0; i < utf16.size(); ++i) {
-        char32_t c = utf16[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
-            ++i;
+    for (size_t i = 0; i < utf16.size();) out += AnsiFromUnicode(NextUtf16(utf16, &i));
+    return out;
+}
+
+std::string Utf8FromUtf16(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (size_t i = 0; i < utf16.size();) AppendUtf8(&out, NextUtf16(utf16, &i));
+    return out;
+}
+
+std::u16string Utf16FromUtf8(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        const long read = NextUtf8(utf8, &pos);
+        const char32_t c = read < 0 ? 0xFFFD : char32_t(read);
+        if (c < 0x10000) {
+            out += char16_t(c);
+        } else {
+            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
         }
-        out += AnsiFromUnicode(c);
     }
     return out;
 }

@@ -12,8 +12,6 @@ namespace layer {
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control characters of the same value, as
 // Windows converts them.
 char32_t UnicodeFromAnsi(unsigned char c);
-// The ANSI byte of a character, or -1 when the code page has no such character.
-int ExactAnsiFromUnicode(char32_t c);
 // The ANSI byte Windows gives an ANSI program for a character: the exact one, else its
 // best fit (`Ł` as `L`, a full-width `Ａ` as `A`), else '?'.
 char AnsiFromUnicode(char32_t c);
@@ -25,6 +23,10 @@ std::string AnsiFromUtf8(std::string_view utf8);
 std::u16string Utf16FromAnsi(std::string_view ansi);
 // Characters outside the code page and lone surrogates become their best fit or '?'.
 std::string AnsiFromUtf16(std::u16string_view utf16);
+// The same Unicode text in the other form; a lone surrogate, or a byte that starts no valid
+// UTF-8 sequence, becomes U+FFFD.
+std::string Utf8FromUtf16(std::u16string_view utf16);
+std::u16string Utf16FromUtf8(std::string_view utf8);
 
 // Appends a character's UTF-8 bytes.
 void AppendUtf8(std::string* out, char32_t c);

@@ -37,12 +37,11 @@ char32_t UnicodeFromKeysym(unsigned long keysym) {
 }
 
 void QueueTypedText(std::string_view utf8, SurfaceId surface, X11InputQueue* out) {
-    for (size_t pos = 0; pos < utf8.size();) {
-        const long c = NextUtf8(utf8, &pos);
+    for (char c : AnsiFromUtf8(utf8)) {
         if (c == 0x7F) continue;  // Windows gives no character for Delete
         InputEvent event{InputKind::Char};
         event.surface = surface;
-        event.key = static_cast<unsigned char>(c < 0 ? '?' : AnsiFromUnicode(char32_t(c)));
+        event.key = static_cast<unsigned char>(c);
         out->Push(event);
     }
 }

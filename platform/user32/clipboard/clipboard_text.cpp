@@ -51,31 +51,11 @@ std::optional<std::string> ClipboardBytes(const ClipboardContents& contents, UIN
 std::optional<std::string> ClipboardUtf8(const ClipboardContents& contents) {
     const std::optional<std::string> bytes = ClipboardBytes(contents, CF_UNICODETEXT);
     if (!bytes) return std::nullopt;
-    const std::u16string text = Utf16Of(*bytes);
-    std::string utf8;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] < 0xE000;
-        if (pair) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // a lone surrogate has no UTF-8 form
-        AppendUtf8(&utf8, c);
-    }
-    return utf8;
+    return Utf8FromUtf16(Utf16Of(*bytes));
 }
 
 ClipboardContents ClipboardOfUtf8(const std::string& utf8) {
-    std::u16string text;
-    for (size_t pos = 0; pos < utf8.size();) {
-        long c = NextUtf8(utf8, &pos);
-        if (c < 0) c = 0xFFFD;
-        if (c >= 0x10000) {
-            text += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            text += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            text += char16_t(c);
-        }
-    }
+    const std::u16string text = Utf16FromUtf8(utf8);
     ClipboardContents contents;
     contents.formats[CF_UNICODETEXT] = BytesOf(text.substr(0, text.find(u'\0')));
     contents.textSource = CF_UNICODETEXT;

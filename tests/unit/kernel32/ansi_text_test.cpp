@@ -68,4 +68,15 @@ TEST(AnsiText, InvalidUtf8BecomesOneQuestionMarkPerByte) {
     EXPECT_TRUE(layer::IsValidUtf8("\xC3\x9C" "bung \xE2\x82\xAC"));
 }
 
+// Unicode text between its two forms: pairs for characters past U+FFFF, U+FFFD for what
+// has no form (a lone surrogate, a byte that is not UTF-8).
+TEST(AnsiText, Utf8AndUtf16OfTheSameText) {
+    const std::string utf8 = "C:\\\xC3\x9C" "bung \xE2\x82\xAC \xF0\x9F\x98\x80";
+    const std::u16string utf16 = u"C:\\\u00DCbung \u20AC \U0001F600";
+    EXPECT_EQ(layer::Utf16FromUtf8(utf8), utf16);
+    EXPECT_EQ(layer::Utf8FromUtf16(utf16), utf8);
+    EXPECT_EQ(layer::Utf8FromUtf16(std::u16string(1, char16_t(0xD800)) + u"a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(layer::Utf16FromUtf8("\xFF" "a"), u"\uFFFDa");
+}
+
 }  // namespace
