@@ -2,6 +2,7 @@
 
 #include "platform/common/atomic_file.h"
 #include "platform/common/folder_entries.h"
+#include "platform/common/regular_file.h"
 #include "platform/ipc/runtime_folder.h"
 
 #include <algorithm>
@@ -61,28 +62,6 @@ int OpenFolder(const std::string& folder) {
     return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// A record's text: a regular file of at most kMaxRecordBytes, opened without following a link
-// and without waiting (a FIFO would wait for a writer forever).
-bool ReadRecordFile(int folderFd, const std::string& name, std::string* text) {
-    int fd = openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRecordBytes;
-    text->clear();
-    char buffer[4096];
-    while (ok) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        text->append(buffer, got);
-        ok = text->size() <= kMaxRecordBytes;  // it grew since fstat
-    }
-    close(fd);
-    return ok;
-}
-
 // Visits every record file of a kind folder: visit(name, text) for each one that could be read.
 template <typename Visit>
 void VisitRecords(const std::string& folder, Visit visit) {
@@ -90,7 +69,7 @@ void VisitRecords(const std::string& folder, Visit visit) {
     if (folderFd < 0) return;
     std::string text;
     for (const std::string& name : FolderEntries(folder, FolderLink::Refuse))
-        if (!IsTemporary(name) && ReadRecordFile(folderFd, name, &text)) visit(name, text);
+        if (!IsTemporary(name) && ReadRegularFile(folderFd, name, kMaxRecordBytes, &text)) visit(name, text);
     close(folderFd);
 }
 

@@ -2,16 +2,13 @@
 // folder, replaced by rename so that a reader sees one whole publication or the one
 // before. It stays when its program ends, as copied text does on Windows, until the
 // user's runtime folder goes at logout.
+#include "platform/common/atomic_file.h"
+#include "platform/common/regular_file.h"
 #include "platform/ipc/runtime_folder.h"
 #include "platform/user32/clipboard/clipboard_store.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace layer {
 namespace {
@@ -55,39 +52,6 @@ std::optional<ClipboardContents> Parse(const std::string& text) {
     return contents;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::optional<std::string> ReadAll(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::string text;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) <= kMaxFileBytes;
-    char buffer[65536];
-    while (ok) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-        ok = text.size() <= kMaxFileBytes;
-    }
-    close(fd);
-    if (!ok) return std::nullopt;
-    return text;
-}
-
 class PrefixStore : public ClipboardStore {
 public:
     bool Publish(const ClipboardContents& contents) override {
@@ -96,22 +60,16 @@ public:
             local_ = contents;  // no shared folder: the clipboard is this process's own
             return true;
         }
-        // A temporary of its own per writer, so that two processes copying at once never mix.
-        std::string temporary = folder + "/clipboard.XXXXXX";
-        int fd = mkstemp(temporary.data());
-        if (fd < 0) return false;
-        bool ok = WriteAll(fd, Serialize(contents));
-        ok = close(fd) == 0 && ok;
-        if (ok && rename(temporary.c_str(), (folder + "/clipboard").c_str()) == 0) return true;
-        unlink(temporary.c_str());
-        return false;
+        // Nothing that wrote it outlives a reboot, and neither does the runtime folder.
+        return WriteFileAtomically(folder + "/clipboard", Serialize(contents), 0600, Durability::ForThisBootOnly);
     }
 
     ClipboardContents Read() override {
         const std::string& folder = PrefixRuntimeFolder();
         if (folder.empty()) return local_;
-        std::optional<std::string> text = ReadAll(folder + "/clipboard");
-        std::optional<ClipboardContents> contents = text ? Parse(*text) : std::nullopt;
+        std::string text;
+        std::optional<ClipboardContents> contents;
+        if (ReadRegularFile(AT_FDCWD, folder + "/clipboard", kMaxFileBytes, &text)) contents = Parse(text);
         return contents ? *contents : ClipboardContents{};
     }
 
