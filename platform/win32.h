@@ -557,8 +557,14 @@ typedef struct tagCREATESTRUCTA {
 #define SS_CENTER 0x00000001L
 #define SS_RIGHT 0x00000002L
 #define SS_ICON 0x00000003L
+#define SS_BLACKRECT 0x00000004L
+#define SS_WHITEFRAME 0x00000009L
 #define SS_SIMPLE 0x0000000BL
+#define SS_BITMAP 0x0000000EL
+#define SS_ENHMETAFILE 0x0000000FL
 #define SS_ETCHEDHORZ 0x00000010L
+#define SS_ETCHEDVERT 0x00000011L
+#define SS_ETCHEDFRAME 0x00000012L
 #define SS_NOPREFIX 0x00000080L
 #define SS_EDITCONTROL 0x00002000L
 #define SS_NOTIFY 0x00000100L
@@ -570,6 +576,11 @@ typedef struct tagCREATESTRUCTA {
 #define BS_DEFPUSHBUTTON 0x00000001L
 #define BS_CHECKBOX 0x00000002L
 #define BS_AUTOCHECKBOX 0x00000003L
+#define BS_RADIOBUTTON 0x00000004L
+#define BS_3STATE 0x00000005L
+#define BS_AUTO3STATE 0x00000006L
+#define BS_GROUPBOX 0x00000007L
+#define BS_AUTORADIOBUTTON 0x00000009L
 #define BS_TYPEMASK 0x0000000FL
 #define BS_NOTIFY 0x00004000L
 #define BST_UNCHECKED 0x0000
@@ -983,10 +994,6 @@ UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);
 LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-// The window menu holds only Close (SC_CLOSE), which can be greyed.
-HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert);
-BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable);
-UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
 
 int WINAPI GetSystemMetrics(int index);
 DWORD WINAPI GetSysColor(int index);
@@ -1032,9 +1039,12 @@ BOOL WINAPI IsClipboardFormatAvailable(UINT format);
 HMENU WINAPI CreatePopupMenu(void);
 BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
 BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable);
+UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
 int WINAPI GetMenuItemCount(HMENU menu);
 BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 BOOL WINAPI DestroyMenu(HMENU menu);
+// The window menu holds only Close (SC_CLOSE), which can be greyed.
+HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL WINAPI EqualRect(const RECT* a, const RECT* b);
 
 // DDE management library (client and server sides).
@@ -1109,10 +1119,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 
 #define WM_SYSCOMMAND 0x0112
 #define SC_CLOSE 0xF060
-#define MF_BYCOMMAND 0x00000000L
-#define MF_ENABLED 0x00000000L
-#define MF_GRAYED 0x00000001L
-#define MF_DISABLED 0x00000002L
 #define HTCLIENT 1
 #define MA_ACTIVATE 1
 #define MA_ACTIVATEANDEAT 2

@@ -4,6 +4,8 @@
 #include "platform/oleacc/standard_accessibles.h"
 
 #include "platform/oleacc/window_text.h"
+#include "platform/user32/message_box.h"
+#include "platform/user32/prefixed_text.h"
 #include "platform/user32/window_internal.h"
 
 #include <cstring>
@@ -11,12 +13,6 @@
 namespace layer {
 namespace {
 
-// Windows' style values this layer's controls do not otherwise name.
-constexpr LONG kBsRadioButton = 0x4, kBs3State = 0x5, kBsAuto3State = 0x6, kBsGroupBox = 0x7,
-               kBsAutoRadioButton = 0x9;
-constexpr LONG kSsBlackRect = 0x4, kSsWhiteFrame = 0x9, kSsBitmap = 0xE, kSsEnhMetafile = 0xF,
-               kSsEtchedVert = 0x11, kSsEtchedFrame = 0x12;
-constexpr int kMessageBoxTextId = 0xFFFF;  // the message text of a message box, as on Windows
 
 bool ClassIs(HWND hwnd, const char* name) {
     char buffer[64];
@@ -35,13 +31,13 @@ AccessibleRole ButtonRole(LONG style) {
     switch (style & BS_TYPEMASK) {
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
-        case kBs3State:
-        case kBsAuto3State:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
             return AccessibleRole::CheckBox;
-        case kBsRadioButton:
-        case kBsAutoRadioButton:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
             return AccessibleRole::RadioButton;
-        case kBsGroupBox:
+        case BS_GROUPBOX:
             return AccessibleRole::Panel;
     }
     return AccessibleRole::PushButton;
@@ -49,9 +45,9 @@ AccessibleRole ButtonRole(LONG style) {
 
 AccessibleRole StaticRole(LONG style) {
     const LONG type = style & SS_TYPEMASK;
-    if (type == SS_ICON || type == kSsBitmap || type == kSsEnhMetafile) return AccessibleRole::Image;
-    if (type == SS_ETCHEDHORZ || type == kSsEtchedVert) return AccessibleRole::Separator;
-    if ((type >= kSsBlackRect && type <= kSsWhiteFrame) || type == kSsEtchedFrame) return AccessibleRole::Filler;
+    if (type == SS_ICON || type == SS_BITMAP || type == SS_ENHMETAFILE) return AccessibleRole::Image;
+    if (type == SS_ETCHEDHORZ || type == SS_ETCHEDVERT) return AccessibleRole::Separator;
+    if ((type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || type == SS_ETCHEDFRAME) return AccessibleRole::Filler;
     return AccessibleRole::Label;
 }
 
@@ -84,7 +80,7 @@ std::string LabelBefore(HWND hwnd) {
     for (HWND before = GetWindow(hwnd, GW_HWNDPREV); before; before = GetWindow(before, GW_HWNDPREV)) {
         if (!(Style(before) & WS_VISIBLE)) continue;
         if (!ClassIs(before, "Static") || StaticRole(Style(before)) != AccessibleRole::Label) return std::string();
-        return (Style(before) & SS_NOPREFIX) ? WindowTextOf(before) : WithoutPrefixes(WindowTextOf(before));
+        return (Style(before) & SS_NOPREFIX) ? WindowTextOf(before) : ReadPrefixes(WindowTextOf(before)).shown;
     }
     return std::string();
 }
@@ -120,16 +116,6 @@ const char* RoleName(AccessibleRole role) {
     return "unknown";
 }
 
-std::string WithoutPrefixes(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        else if (text[i] == '&') continue;
-        out += text[i];
-    }
-    return out;
-}
-
 std::string NameOf(HWND hwnd) {
     const AccessibleRole role = RoleOf(hwnd);
     switch (role) {
@@ -140,8 +126,8 @@ std::string NameOf(HWND hwnd) {
         case AccessibleRole::Frame: return WindowTextOf(hwnd);
         case AccessibleRole::Label:
             if (Style(hwnd) & SS_NOPREFIX) return WindowTextOf(hwnd);
-            return WithoutPrefixes(WindowTextOf(hwnd));
-        default: return WithoutPrefixes(WindowTextOf(hwnd));
+            return ReadPrefixes(WindowTextOf(hwnd)).shown;
+        default: return ReadPrefixes(WindowTextOf(hwnd)).shown;
     }
 }
 

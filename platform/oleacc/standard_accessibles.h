@@ -52,8 +52,6 @@ const char* RoleName(AccessibleRole role);
 std::string NameOf(HWND hwnd);
 StateSet StatesOf(HWND hwnd);
 
-// A window text as a screen reader reads it: "&&" is "&", a single & marks the next letter.
-std::string WithoutPrefixes(const std::string& text);
 // Buttons and check boxes have a "click" action.
 bool HasClickAction(HWND hwnd);
 bool IsEditBox(HWND hwnd);

@@ -1,5 +1,6 @@
 // DrawTextA: lines, word breaks, alignment and '&' prefixes, drawn with
 // the DC's font, colours and background mode.
+#include "platform/user32/prefixed_text.h"
 #include "platform/win32.h"
 
 #include <cstring>
@@ -7,28 +8,6 @@
 #include <vector>
 
 namespace {
-
-// Text as shown: '&' marks the next character for underlining and "&&" shows one '&'.
-struct ShownText {
-    std::string text;
-    std::vector<int> underlined;
-};
-
-ShownText ApplyPrefixes(const char* text, int length, bool prefixes) {
-    ShownText shown;
-    for (int i = 0; i < length; ++i) {
-        if (prefixes && text[i] == '&') {
-            if (i + 1 >= length) break;
-            if (text[i + 1] != '&') {
-                shown.underlined.push_back(static_cast<int>(shown.text.size()));
-                continue;
-            }
-            ++i;
-        }
-        shown.text += text[i];
-    }
-    return shown;
-}
 
 int Extent(HDC hdc, const std::string& text, int begin, int end) {
     if (end <= begin) return 0;
@@ -109,8 +88,10 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
         return 0;
     }
     if (length < 0) length = static_cast<int>(std::strlen(text));
-    const ShownText shown = ApplyPrefixes(text, length, (format & DT_NOPREFIX) == 0);
-    if (shown.text.empty()) {
+    const std::string_view whole(text, static_cast<size_t>(length));
+    const layer::PrefixedText shown =
+        (format & DT_NOPREFIX) ? layer::PrefixedText{std::string(whole), {}} : layer::ReadPrefixes(whole);
+    if (shown.shown.empty()) {
         if (format & DT_CALCRECT) {
             rect->right = rect->left;
             rect->bottom = rect->top;
@@ -118,13 +99,13 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
         return 0;
     }
     const int lineHeight = metrics.tmHeight;
-    const std::vector<Line> lines = BreakLines(hdc, shown.text, format, rect->right - rect->left);
+    const std::vector<Line> lines = BreakLines(hdc, shown.shown, format, rect->right - rect->left);
     const int height = lineHeight * static_cast<int>(lines.size());
 
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const Line& line : lines) {
-            int width = Extent(hdc, shown.text, line.begin, line.end);
+            int width = Extent(hdc, shown.shown, line.begin, line.end);
             if (width > widest) widest = width;
         }
         rect->right = rect->left + widest;
@@ -142,18 +123,18 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
     const UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
     int y = top;
     for (const Line& line : lines) {
-        const int width = Extent(hdc, shown.text, line.begin, line.end);
+        const int width = Extent(hdc, shown.shown, line.begin, line.end);
         int x = rect->left;
         if (format & DT_CENTER)
             x = rect->left + (rect->right - rect->left - width) / 2;
         else if (format & DT_RIGHT)
             x = rect->right - width;
-        ExtTextOutA(hdc, x, y, options, rect, shown.text.data() + line.begin,
+        ExtTextOutA(hdc, x, y, options, rect, shown.shown.data() + line.begin,
                     static_cast<UINT>(line.end - line.begin), nullptr);
         for (int index : shown.underlined) {
             if (index < line.begin || index >= line.end) continue;
-            Underline(hdc, x + Extent(hdc, shown.text, line.begin, index), y + metrics.tmAscent + 1,
-                      Extent(hdc, shown.text, index, index + 1));
+            Underline(hdc, x + Extent(hdc, shown.shown, line.begin, index), y + metrics.tmAscent + 1,
+                      Extent(hdc, shown.shown, index, index + 1));
         }
         y += lineHeight;
     }

@@ -3,11 +3,12 @@
 // program in another process can find it, read it and answer it with
 // WM_COMMAND as it would on Windows.
 #include "platform/gdi32/gdi_internal.h"
+#include "platform/user32/message_box.h"
 #include "platform/user32/message_box_observer.h"
 #include "platform/user32/modal_loop.h"
+#include "platform/user32/prefixed_text.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 namespace layer {
@@ -15,7 +16,6 @@ namespace {
 
 MessageBoxObserver g_observer = nullptr;
 
-constexpr int kMessageTextId = 0xFFFF;
 constexpr int kMargin = 11;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
@@ -150,7 +150,7 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
 
     const int textTop = kMargin + (contentHeight - textSize.cy) / 2;
     bool complete = CreateChild(hwnd, "STATIC", text, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL,
-                                RECT{textLeft, textTop, textLeft + textSize.cx, textTop + textSize.cy}, kMessageTextId);
+                                RECT{textLeft, textTop, textLeft + textSize.cx, textTop + textSize.cy}, kMessageBoxTextId);
     int x = (clientWidth - buttonsWidth) / 2;
     for (int i = 0; i < box->buttons->count; ++i) {
         DWORD style = WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
@@ -170,10 +170,10 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
 
 // The button whose label underlines the character ("&Yes": y or Y); 0 for none.
 int MnemonicButton(const ButtonSet& buttons, WPARAM character) {
+    const char typed = static_cast<char>(tolower(static_cast<unsigned char>(character)));
     for (int i = 0; i < buttons.count; ++i) {
-        const char* mark = strchr(buttons.labels[i], '&');
-        if (mark && character < 0x80 && tolower(static_cast<unsigned char>(mark[1])) == tolower(int(character)))
-            return buttons.ids[i];
+        const char key = AccessKeyOf(buttons.labels[i]);
+        if (key && character < 0x80 && key == typed) return buttons.ids[i];
     }
     return 0;
 }

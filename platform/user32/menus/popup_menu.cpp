@@ -1,9 +1,9 @@
 #include "platform/user32/menus/popup_menu.h"
 
 #include "platform/common/handle_table.h"
+#include "platform/user32/prefixed_text.h"
 #include "platform/user32/menus/system_menu.h"
 
-#include <cctype>
 #include <memory>
 
 namespace layer {
@@ -16,14 +16,7 @@ HandleTable<PopupMenu>& Menus() {
 
 }  // namespace
 
-char MenuItem::Mnemonic() const {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
-        ++i;  // "&&" is a literal ampersand
-    }
-    return 0;
-}
+char MenuItem::Mnemonic() const { return AccessKeyOf(text); }
 
 PopupMenu* MenuFromHandle(HMENU menu) {
     PopupMenu* found = Menus().Get(reinterpret_cast<uintptr_t>(menu));
