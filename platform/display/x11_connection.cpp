@@ -58,6 +58,17 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string* error) {
     return c;
 }
 
+bool X11Connection::NextInput(InputEvent* event, const std::function<void(const XEvent&)>& handle) {
+    if (input.Empty()) {
+        while (XPending(display) > 0) {
+            XEvent next;
+            XNextEvent(display, &next);
+            if (!selections->HandleEvent(next)) handle(next);
+        }
+    }
+    return input.Take(event);
+}
+
 X11Connection::~X11Connection() {
     selections.reset();
     if (inputMethod) XCloseIM(inputMethod);

@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ struct X11Connection {
     // nullptr, with the reason in *error, when there is no server or no usable visual.
     static std::unique_ptr<X11Connection> Open(std::string* error);
     ~X11Connection();
+
+    // The next input event, once every X event waiting has been handled: the selections'
+    // by the selections, the others by handle (the backend's windows).
+    bool NextInput(InputEvent* event, const std::function<void(const XEvent&)>& handle);
 };
 
 }  // namespace layer

@@ -101,8 +101,7 @@ public:
 
     int InputFd() const override { return c_->input.ReadyFd(); }
     bool NextInput(InputEvent* event) override {
-        if (c_->input.Empty()) HandlePendingEvents();
-        return c_->input.Take(event);
+        return c_->NextInput(event, [this](const XEvent& e) { HandleEvent(e); });
     }
     DesktopSelections* Selections() override { return c_->selections.get(); }
 
@@ -133,7 +132,6 @@ private:
     }
 
     void HandleEvent(const XEvent& event) {
-        if (c_->selections->HandleEvent(event)) return;
         // Not about a window: the keyboard's map changed.
         if (event.type == MappingNotify) {
             TranslateX11Input(event, 0, POINT{}, c_->screen, nullptr, &c_->input);
@@ -179,14 +177,6 @@ private:
         }
         default:
             break;
-        }
-    }
-
-    void HandlePendingEvents() {
-        while (XPending(c_->display) > 0) {
-            XEvent event;
-            XNextEvent(c_->display, &event);
-            HandleEvent(event);
         }
     }
 

@@ -77,23 +77,16 @@ void X11Window::Present(RECT changed) {
 
 int X11Window::InputFd() const { return connection_->input.ReadyFd(); }
 
-void X11Window::HandlePendingEvents() {
-    Display* display = connection_->display;
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (connection_->selections->HandleEvent(event)) continue;
-        if (TranslateX11Input(event, 0, POINT{0, 0}, area_, inputContext_, &connection_->input)) continue;
-        if (event.type == Expose) {
-            const XExposeEvent& e = event.xexpose;
-            Present(area_.LogicalOf(RECT{e.x, e.y, e.x + e.width, e.y + e.height}));
-        }
+void X11Window::HandleEvent(const XEvent& event) {
+    if (TranslateX11Input(event, 0, POINT{0, 0}, area_, inputContext_, &connection_->input)) return;
+    if (event.type == Expose) {
+        const XExposeEvent& e = event.xexpose;
+        Present(area_.LogicalOf(RECT{e.x, e.y, e.x + e.width, e.y + e.height}));
     }
 }
 
 bool X11Window::NextInput(InputEvent* event) {
-    if (connection_->input.Empty()) HandlePendingEvents();
-    return connection_->input.Take(event);
+    return connection_->NextInput(event, [this](const XEvent& e) { HandleEvent(e); });
 }
 
 }  // namespace layer

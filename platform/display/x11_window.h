@@ -31,7 +31,8 @@ public:
 
 private:
     X11Window(std::unique_ptr<X11Connection> connection, PixelBuffer screen);
-    void HandlePendingEvents();
+    // An X event that is not the selections': input, or an exposure repainted.
+    void HandleEvent(const XEvent& event);
 
     std::unique_ptr<X11Connection> connection_;
     PixelBuffer screen_;
