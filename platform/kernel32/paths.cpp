@@ -93,7 +93,7 @@ bool FindEntry(const std::string& folder, const std::string& name, std::string* 
         *found = exact;
         return true;
     }
-    for (const std::string& entry : FolderEntries(folder.empty() ? "/" : folder)) {
+    for (const std::string& entry : FolderEntries(folder)) {
         if (HostNameMatches(entry, name)) {
             *found = folder + "/" + entry;
             return true;

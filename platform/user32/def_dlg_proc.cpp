@@ -74,7 +74,7 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
     if (msg->message == WM_KEYDOWN) {
         switch (msg->wParam) {
         case VK_TAB:
-            if (HWND next = NextTabStop(w, GetFocus(), ShiftKeyDown())) SetFocus(next);
+            if (HWND next = NextTabStop(w, GetFocus(), GetKeyState(VK_SHIFT) < 0)) SetFocus(next);
             return TRUE;
         case VK_RETURN:
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),

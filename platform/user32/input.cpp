@@ -244,8 +244,6 @@ unsigned CharacterForKeyDown(const MSG& msg) {
 
 POINT CursorPosition() { return Cursor(); }
 
-bool ShiftKeyDown() { return Keyboard().shift; }
-
 }  // namespace layer
 
 SHORT WINAPI GetKeyState(int virtualKey) {

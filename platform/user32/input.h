@@ -16,8 +16,6 @@ void InjectInput(const InputEvent& event);
 void ConnectDisplayInput();
 // The character TranslateMessage makes of a WM_KEYDOWN, or 0 for a key without one.
 unsigned CharacterForKeyDown(const MSG& msg);
-// True while a Shift key is held.
-bool ShiftKeyDown();
 // The last mouse position on the screen.
 POINT CursorPosition();
 
