@@ -9,6 +9,8 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include "unit/display/x11_peer.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -105,6 +107,12 @@ protected:
             if (!window_) Drain(0);
         }
         ASSERT_NE(window_, 0u);
+        for (int i = 0; i < 100; ++i) {
+            XWindowAttributes attributes;
+            XGetWindowAttributes(peer_, window_, &attributes);
+            if (attributes.map_state == IsViewable) break;
+            Drain(0);
+        }
     }
     void TearDown() override {
         if (peer_) XCloseDisplay(peer_);
@@ -122,12 +130,6 @@ protected:
 };
 
 TEST_F(X11Server, PresentShowsTheScreenInTheWindow) {
-    for (int i = 0; i < 100; ++i) {
-        XWindowAttributes attributes;
-        XGetWindowAttributes(peer_, window_, &attributes);
-        if (attributes.map_state == IsViewable) break;
-        Drain(0);
-    }
     layer::PixelBuffer screen = layer::DisplayScreen();
     std::fill(screen.pixels, screen.pixels + screen.width * screen.height, 0x204060u);
     screen.pixels[5 * screen.width + 7] = 0xFF8001;
@@ -186,12 +188,6 @@ protected:
 };
 
 TEST_F(X11ScaledServer, TheScreenIsShownInBlocksAndThePointerOnThePixelUnderIt) {
-    for (int i = 0; i < 100; ++i) {
-        XWindowAttributes attributes;
-        XGetWindowAttributes(peer_, window_, &attributes);
-        if (attributes.map_state == IsViewable) break;
-        Drain(0);
-    }
     Window root;
     int x, y;
     unsigned width = 0, height = 0, border, depth;
@@ -204,18 +200,7 @@ TEST_F(X11ScaledServer, TheScreenIsShownInBlocksAndThePointerOnThePixelUnderIt) 
     std::fill(screen.pixels, screen.pixels + screen.width * screen.height, 0x204060u);
     screen.pixels[5 * screen.width + 7] = 0xFF8001;
     layer::DisplayPresent(RECT{0, 0, screen.width, screen.height});
-    std::string blocks;
-    for (int i = 0; i < 100 && blocks != "..##..##"; ++i) {
-        XImage* image = XGetImage(peer_, window_, 0, 0, 128, 96, AllPlanes, ZPixmap);
-        ASSERT_NE(image, nullptr);
-        blocks.clear();
-        for (int row : {10, 11})
-            for (int column : {12, 13, 14, 15})
-                blocks += (XGetPixel(image, column, row) & 0xFFFFFF) == 0xFF8001 ? '#' : '.';
-        XDestroyImage(image);
-        Drain(0);
-    }
-    EXPECT_EQ(blocks, "..##..##") << "columns 12 to 15 of rows 10 and 11";
+    EXPECT_EQ(x11_peer::ScaledPixelBlock(peer_, window_, 0xFF8001, [this] { Drain(0); }), "..##..##");
 
     XEvent press{};
     press.xbutton.type = ButtonPress;

@@ -122,14 +122,7 @@ TEST_F(X11Managed, SurfacesLearnTheirPlaceFromTheWindowManagersNotice) {
     drain();
 
     XMoveWindow(peer_, frame, 100, 120);
-    XEvent notice{};
-    notice.xconfigure.type = ConfigureNotify;
-    notice.xconfigure.event = notice.xconfigure.window = client;
-    notice.xconfigure.x = 100;
-    notice.xconfigure.y = 120;
-    notice.xconfigure.width = 64;
-    notice.xconfigure.height = 48;
-    XSendEvent(peer_, client, False, StructureNotifyMask, &notice);
+    x11_peer::SendConfigureNotice(peer_, client, 100, 120, 64, 48);
     drain();
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].x, 100);
@@ -168,17 +161,7 @@ TEST_F(X11Managed, ScaledSurfacesShowBlocksAndTakeInputBackInLogicalPixels) {
     EXPECT_EQ(height, 96u);
 
     surfaces_->PresentSurface(4, RECT{0, 0, 64, 48});
-    std::string blocks;
-    for (int i = 0; i < 100 && blocks != "..##..##"; ++i, usleep(10000)) {
-        XImage* image = XGetImage(peer_, window, 0, 0, 128, 96, AllPlanes, ZPixmap);
-        ASSERT_NE(image, nullptr);
-        blocks.clear();
-        for (int row : {10, 11})
-            for (int column : {12, 13, 14, 15})
-                blocks += (XGetPixel(image, column, row) & 0xFFFFFF) == 0xFF8001 ? '#' : '.';
-        XDestroyImage(image);
-    }
-    EXPECT_EQ(blocks, "..##..##") << "columns 12 to 15 of rows 10 and 11";
+    EXPECT_EQ(x11_peer::ScaledPixelBlock(peer_, window, 0xFF8001, [] { usleep(10000); }), "..##..##");
 
     // A press on the block's second row and column is on the logical pixel (7, 5); a move of the
     // window manager's to an odd real place is the logical pixel under the corner.
@@ -189,14 +172,7 @@ TEST_F(X11Managed, ScaledSurfacesShowBlocksAndTakeInputBackInLogicalPixels) {
     press.xbutton.x = 15;
     press.xbutton.y = 11;
     XSendEvent(peer_, window, False, ButtonPressMask, &press);
-    XEvent notice{};
-    notice.xconfigure.type = ConfigureNotify;
-    notice.xconfigure.event = notice.xconfigure.window = window;
-    notice.xconfigure.x = 301;
-    notice.xconfigure.y = 201;
-    notice.xconfigure.width = 128;
-    notice.xconfigure.height = 96;
-    XSendEvent(peer_, window, False, StructureNotifyMask, &notice);
+    x11_peer::SendConfigureNotice(peer_, window, 301, 201, 128, 96);
     XSync(peer_, False);
     POINT pressed = {-1, -1}, moved = {-1, -1};
     for (int i = 0; i < 50 && moved.x < 0; ++i, usleep(10000))

@@ -6,9 +6,11 @@
 #include "platform/display/display_backend.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,37 @@ inline std::vector<unsigned long> Values(Display* peer, Window window, const cha
         XFree(data);
     }
     return values;
+}
+
+// Where the 2 x 2 block of the logical pixel (7, 5) lies at scale 2: columns 12 to 15 of rows 10
+// and 11 of the window, read as '#' where the colour shows and '.' elsewhere; "..##..##" once
+// the picture has arrived (another client's request may overtake the layer's: looked at until then).
+inline std::string ScaledPixelBlock(Display* peer, Window window, unsigned long colour,
+                                    const std::function<void()>& meanwhile) {
+    std::string blocks;
+    for (int i = 0; i < 100 && blocks != "..##..##"; ++i) {
+        XImage* image = XGetImage(peer, window, 0, 0, 16, 12, AllPlanes, ZPixmap);
+        if (!image) return "";
+        blocks.clear();
+        for (int row : {10, 11})
+            for (int column : {12, 13, 14, 15})
+                blocks += (XGetPixel(image, column, row) & 0xFFFFFF) == colour ? '#' : '.';
+        XDestroyImage(image);
+        meanwhile();
+    }
+    return blocks;
+}
+
+// A configure notice as a window manager sends one, saying where it put the window.
+inline void SendConfigureNotice(Display* peer, Window window, int x, int y, int width, int height) {
+    XEvent notice{};
+    notice.xconfigure.type = ConfigureNotify;
+    notice.xconfigure.event = notice.xconfigure.window = window;
+    notice.xconfigure.x = x;
+    notice.xconfigure.y = y;
+    notice.xconfigure.width = width;
+    notice.xconfigure.height = height;
+    XSendEvent(peer, window, False, StructureNotifyMask, &notice);
 }
 
 // The layer's x11 backend opened for a test, beside a peer connection that reads what it made.

@@ -139,7 +139,8 @@ TEST_F(X11Selection, HeldTextIsServedInEveryTextTargetAndInPiecesWhenLarge) {
 
     // Larger than the server takes in one request.
     std::string large;
-    for (int i = 0; large.size() < (XMaxRequestSize(peer_) * 4) * 3; ++i) large += "line " + std::to_string(i) + " \xC3\xA9\n";
+    const size_t requestBytes = static_cast<size_t>(XMaxRequestSize(peer_)) * 4;
+    for (int i = 0; large.size() < requestBytes * 3; ++i) large += "line " + std::to_string(i) + " \xC3\xA9\n";
     ASSERT_TRUE(selections_->Offer(DesktopSelection::Primary, large));
     EXPECT_EQ(Read("primary", "UTF8_STRING"), large);
 }
